@@ -1,0 +1,249 @@
+// The engine context: the object table, the loaded scenes, the clocks, the frame loop and
+// the subsystems (physics, animation, audio, UI, input, render...) that plug into it.
+// The platform/ facades (ws::Time, ws::Prefs, GameObject::Find...) forward to the current
+// engine; a test makes its own Engine, so tests never share state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log_sink.h"
+#include "platform/gameobject.h"
+#include "platform/prefs.h"
+#include "platform/routine.h"
+#include "platform/scenes.h"
+
+namespace ws {
+
+// One loaded scene (or the persistent set, or the prefab library).
+struct SceneData {
+    std::string name;
+    int buildIndex = -1;
+    bool live = false;  // live scenes' objects get callbacks and are found by name
+    std::vector<GameObject*> roots;
+    double loadTime = 0;  // scaled time at which it became active
+};
+
+// A module's share of the frame. Each hook runs for every subsystem in the order they were
+// added. The numbers are the frame phases.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void PollEvents() {}                   // (1) platform events -> input state
+    virtual void UiEvents() {}                     // (2) pointer events -> UI callbacks
+    virtual void FixedStep(float /*dt*/) {}        // (4) after the components' FixedUpdate
+    virtual void Animate() {}                      // (9) after LateUpdate
+    virtual void EndFrame() {}                     // (10) after destroys and a scene switch
+    virtual void Render() {}                       // (11)
+    virtual void OnSceneSwitched(SceneData& /*active*/) {}  // a new scene just went live
+};
+
+// Builds a scene's objects, a slice per call, so that the loading screen can show progress.
+class SceneBuild {
+public:
+    virtual ~SceneBuild() = default;
+    // Does some work; returns progress in 0..1. At 1 the staging scene is complete.
+    virtual float Advance() = 0;
+    // Non-empty when the scene data was rejected: the load is abandoned.
+    virtual const std::string& error() const = 0;
+};
+
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual std::unique_ptr<SceneBuild> Begin(const std::string& name, SceneData& staging) = 0;
+};
+
+struct EngineConfig {
+    bool headless = true;
+    uint64_t seed = 0;
+    std::string dataDir;
+};
+
+struct Clock {
+    float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    double time = 0, unscaledTime = 0, realtime = 0;
+    float timeScale = 1;
+    int64_t frameCount = 0;
+    double fixedAccumulator = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    // The engine the facades talk to (the most recently made one that still lives).
+    static Engine* current();
+    static Engine& Require();
+    // Makes `e` the current engine and returns the one that was.
+    static Engine* SwapCurrent(Engine* e);
+
+    const EngineConfig& config() const { return config_; }
+    LogSink& log() { return log_; }
+    Clock& clock() { return clock_; }
+    uint64_t& randomState() { return random_; }
+
+    // Subsystems, found by their concrete type.
+    template <typename T>
+    T* Add(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        byType_[std::type_index(typeid(T))] = raw;
+        subsystems_.push_back(std::move(s));
+        return raw;
+    }
+    template <typename T>
+    T* Get() const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    void SetPrefs(std::unique_ptr<PrefsStore> p);
+    PrefsStore& prefs();
+
+    // --- scenes ---
+    void SetSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+    const std::vector<std::string>& sceneList() const { return sceneList_; }
+    void SetSceneSource(SceneSource* s) { sceneSource_ = s; }
+    SceneSource* sceneSource() const { return sceneSource_; }
+    // Runs after a scene's objects are built, before any of them wakes (e.g. --set).
+    std::function<void(SceneData&)> onSceneBuilt;
+    SceneData* activeScene() const { return active_.get(); }
+    SceneData& persistentScene() { return *persistent_; }
+    SceneData& prefabScene() { return *prefabs_; }
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncLoad> currentLoad() const { return load_ ? load_->op : nullptr; }
+    // Loads at once (start-up, tests): builds, switches and wakes the scene. False on error.
+    bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+
+    // --- objects ---
+    // Creates an object in `scene` (default: the active scene) under `parent`. Objects of a
+    // live scene wake at once when active; others wait until their scene goes live.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr,
+                             SceneData* scene = nullptr);
+    // Copies a subtree. With a pose, the copy is placed there in world space; without, it
+    // keeps its local pose under `parent`.
+    GameObject* Clone(const GameObject* original, Transform* parent, SceneData* scene,
+                      const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+    void ScheduleDestroy(Object* obj, float delay);
+    void MoveToPersistent(GameObject* go);
+    void ForEachLiveObject(const std::function<void(GameObject*)>& fn) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // Lifecycle plumbing used by GameObject/Component.
+    void OnBecameActive(GameObject* go);
+    void OnBecameInactive(GameObject* go);
+    void OnComponentAdded(Component* c);
+    void OnComponentEnabledChanged(Component* c);
+    // Moves a transform under a new parent (nullptr: a root of its scene) in the hierarchy
+    // lists only; poses and activation are the caller's.
+    void Reparent(Transform* t, Transform* newParent);
+    int RootIndex(const GameObject* go) const;
+    void SetRootIndex(GameObject* go, int index);
+
+    // --- timed calls and routines ---
+    using InvokeKey = std::array<char, 24>;
+    void AddTimedCall(Component* owner, InvokeKey key, std::function<void()> fn, float delay,
+                      float rate);
+    bool HasTimedCall(const Component* owner, const InvokeKey* key) const;
+    void CancelTimedCalls(const Component* owner, const InvokeKey* key);
+    RoutineHandle StartRoutine(Component* owner, Routine r);
+    void StopRoutine(const Component* owner, RoutineHandle h);
+    void StopRoutines(const Component* owner);
+    size_t routineCount() const { return routines_.size(); }
+
+    // --- the frame ---
+    // One whole frame with the given unscaled step (the real frame time, or the fixed
+    // headless step). Real time advances by the same step unless a real clock is set.
+    void Step(float unscaledDt);
+    void SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    double realtimeNow() const;
+    bool inFixedStep() const { return inFixedStep_; }
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    int qualityLevel = 2;
+    std::function<bool(const std::string&)> openUrl;
+
+private:
+    struct PendingLoad {
+        std::shared_ptr<AsyncLoad> op;
+        std::unique_ptr<SceneData> staging;
+        std::unique_ptr<SceneBuild> build;
+    };
+    struct TimedCall {
+        ObjectId owner;
+        InvokeKey key;
+        std::function<void()> fn;
+        double at;
+        float rate;  // < 0: once
+        uint64_t order;
+    };
+    struct RoutineEntry {
+        ObjectId owner;
+        uint64_t serial;
+        Routine::Handle handle;
+        bool running = false, stopped = false;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        double at;
+    };
+
+    void WakeComponent(Component* c);
+    void Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo* type);
+    GameObject* NewObject(std::string name, SceneData* scene);
+    GameObject* CloneTree(const GameObject* src, SceneData* scene,
+                          std::unordered_map<uint32_t, ObjectId>& map);
+    void RunUpdates(int which);
+    void RunStarts();
+    void RunTimedCalls();
+    void RunRoutines();
+    void ProcessDestroys();
+    void DestroyNow(Object* obj);
+    void DestroyObjectTree(GameObject* go);
+    void DestroyComponent(Component* c, bool ownerGoing);
+    void Sweep();
+    void AdvanceLoad();
+    void SwitchTo(std::unique_ptr<SceneData> staging);
+    void TearDownScene(SceneData& scene);
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
+
+    EngineConfig config_;
+    Engine* previous_ = nullptr;
+    LogSink log_;
+    Clock clock_;
+    uint64_t random_ = 0;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unordered_map<std::type_index, Subsystem*> byType_;
+
+    std::vector<std::string> sceneList_;
+    SceneSource* sceneSource_ = nullptr;
+    std::unique_ptr<SceneData> active_, persistent_, prefabs_;
+    std::unique_ptr<PendingLoad> load_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    // Components whose class has Update, LateUpdate or FixedUpdate, in the order they woke.
+    // Ids, not pointers: an entry whose component died reads as null until swept.
+    std::vector<ObjectId> behaviours_;
+    std::vector<ObjectId> startQueue_;
+    bool inFixedStep_ = false;
+    std::vector<TimedCall> timed_;
+    uint64_t timedOrder_ = 0;
+    std::vector<RoutineEntry> routines_;
+    uint64_t routineSerial_ = 0;
+    std::vector<PendingDestroy> destroys_;
+    bool needsSweep_ = false;
+    bool quit_ = false;
+    std::function<double()> realClock_;
+};
+
+}  // namespace ws

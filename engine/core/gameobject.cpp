@@ -1,0 +1,203 @@
+#include "platform/gameobject.h"
+
+#include "engine/core/engine.h"
+#include "platform/log.h"
+
+namespace ws {
+
+GameObject::GameObject(std::string name) { name_ = std::move(name); }
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    if (!activeSelf_ || state_.destroying) return false;
+    Transform* p = transform_ ? transform_->parent() : nullptr;
+    if (p) return p->gameObject()->activeInHierarchy();
+    return scene_ && scene_->live;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    bool nowActive = activeInHierarchy();
+    Engine* e = Engine::current();
+    if (!e || wasActive == nowActive) return;
+    if (nowActive) e->OnBecameActive(this);
+    else e->OnBecameInactive(this);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo* type) {
+    Component* raw = c.get();
+    raw->AttachTo(this, type);
+    raw->set_name(name_);
+    components_.push_back(std::move(c));
+    if (Engine* e = Engine::current()) e->OnComponentAdded(raw);
+    return raw;
+}
+
+Component* GameObject::GetComponent(const TypeInfo* type) const {
+    for (auto& c : components_)
+        if (c->type() && c->type()->IsA(type) && !c->engineState().destroying) return c.get();
+    return nullptr;
+}
+
+namespace {
+// Calls `op` on every receiver of one object; returns how many there were.
+int Deliver(GameObject* go, const std::string& op, const Value& arg) {
+    if (!go->activeInHierarchy()) return 0;
+    int n = 0;
+    // Receivers may add components; walk by index over the list as it was.
+    size_t count = go->components().size();
+    for (size_t i = 0; i < count && i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (!c->enabled() || c->engineState().destroying || !c->type()) continue;
+        if (const OperationInfo* info = c->type()->FindOperation(op, arg)) {
+            info->call(c, arg);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void ReportMissing(const GameObject* go, const std::string& op, int n, SendMessageOptions o) {
+    if (n == 0 && o == SendMessageOptions::RequireReceiver)
+        Log::Error("SendMessage " + op + " has no receiver on " + go->name());
+}
+
+void Broadcast(GameObject* go, const std::string& op, const Value& arg, int& n) {
+    if (!go->activeInHierarchy()) return;
+    n += Deliver(go, op, arg);
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) Broadcast(t->GetChild(i)->gameObject(), op, arg, n);
+}
+}  // namespace
+
+void GameObject::SendMessage(const std::string& op, const Value& arg, SendMessageOptions o) {
+    ReportMissing(this, op, Deliver(this, op, arg), o);
+}
+
+void GameObject::SendMessageUpwards(const std::string& op, const Value& arg,
+                                    SendMessageOptions o) {
+    int n = 0;
+    for (Transform* t = transform_; t; t = t->parent()) n += Deliver(t->gameObject(), op, arg);
+    ReportMissing(this, op, n, o);
+}
+
+void GameObject::BroadcastMessage(const std::string& op, const Value& arg,
+                                  SendMessageOptions o) {
+    int n = 0;
+    Broadcast(this, op, arg, n);
+    ReportMissing(this, op, n, o);
+}
+
+namespace {
+GameObject* FindInSubtree(GameObject* go, std::string_view name) {
+    if (!go->activeInHierarchy()) return nullptr;
+    if (go->name() == name) return go;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (GameObject* f = FindInSubtree(t->GetChild(i)->gameObject(), name)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    Engine* e = Engine::current();
+    if (!e || nameOrPath.empty()) return nullptr;
+    std::string_view path = nameOrPath;
+    if (path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    GameObject* found = nullptr;
+    if (slash == std::string_view::npos) {
+        e->ForEachLiveObject([&](GameObject* go) {
+            if (!found && go->transform()->parent() == nullptr) found = FindInSubtree(go, path);
+        });
+        return found;
+    }
+    std::string_view rootName = path.substr(0, slash), rest = path.substr(slash + 1);
+    e->ForEachLiveObject([&](GameObject* go) {
+        if (found || go->transform()->parent() != nullptr || go->name() != rootName) return;
+        if (!go->activeInHierarchy()) return;
+        Transform* t = go->transform()->Find(rest);
+        if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
+    });
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    if (Engine* e = Engine::current())
+        e->ForEachLiveObject([&](GameObject* go) {
+            if (!found && go->activeInHierarchy() && go->tag() == tag) found = go;
+        });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    if (Engine* e = Engine::current())
+        e->ForEachLiveObject([&](GameObject* go) {
+            if (go->activeInHierarchy() && go->tag() == tag) out.push_back(go);
+        });
+    return out;
+}
+
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+    return Engine::Require().CreateObject(std::move(name), parent);
+}
+
+GameObject* Instantiate(const GameObject* original) {
+    if (!original) return nullptr;
+    return Engine::Require().Clone(original, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    GameObject* go = Engine::Require().Clone(original, parent, nullptr);
+    return go;
+}
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
+    if (!original) return nullptr;
+    Engine& e = Engine::Require();
+    // Place the copy before it wakes, so Awake sees its final pose.
+    GameObject* go = e.Clone(original, parent, nullptr, &position, &rotation);
+    return go;
+}
+
+void Destroy(Object* obj, float delay) {
+    if (obj)
+        if (Engine* e = Engine::current()) e->ScheduleDestroy(obj, delay);
+}
+
+void DontDestroyOnLoad(GameObject* obj) {
+    if (obj)
+        if (Engine* e = Engine::current()) e->MoveToPersistent(obj);
+}
+
+void ForEachObject(const std::function<void(GameObject*)>& fn) {
+    if (Engine* e = Engine::current()) e->ForEachLiveObject(fn);
+}
+
+}  // namespace ws
+
+namespace ws {
+
+bool VisitSubtree(const GameObject* go, bool includeInactive,
+                  const std::function<bool(GameObject*)>& fn) {
+    if (!includeInactive && !go->activeInHierarchy()) return false;
+    if (fn(const_cast<GameObject*>(go))) return true;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (VisitSubtree(t->GetChild(i)->gameObject(), includeInactive, fn)) return true;
+    return false;
+}
+
+GameObject* ParentObject(const GameObject* go) {
+    Transform* p = go->transform()->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+}  // namespace ws

@@ -1,0 +1,34 @@
+// Where the diagnostic log goes: a file in the data folder, optionally stderr, and a short
+// in-memory tail that tests and the run summary read.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace ws {
+
+class LogSink {
+public:
+    LogSink() = default;
+    ~LogSink();
+    LogSink(const LogSink&) = delete;
+
+    // Opens (appending) the log file; false when it cannot be opened.
+    bool OpenFile(const std::string& path);
+    void SetEcho(bool toStderr) { echo_ = toStderr; }
+    void Write(std::string_view level, std::string_view line);
+    const std::deque<std::string>& tail() const { return tail_; }
+    size_t Count(std::string_view line) const;  // lines in the tail equal to `line`
+    void ClearTail() { tail_.clear(); }
+    size_t errors() const { return errors_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    bool echo_ = false;
+    std::deque<std::string> tail_;
+    size_t errors_ = 0;
+};
+
+}  // namespace ws

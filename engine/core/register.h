@@ -1,0 +1,6 @@
+// Registers the core's own component types (Transform, Camera, Light, MeshRenderer).
+#pragma once
+
+namespace ws {
+void RegisterCoreTypes();
+}

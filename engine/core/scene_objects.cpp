@@ -1,0 +1,85 @@
+// The scene-side models of cameras, meshes and lights; the renderer draws them.
+#include "engine/core/engine.h"
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/renderer.h"
+
+namespace ws {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("depth", &Camera::depth)
+        .field("clearDepthOnly", &Camera::clearDepthOnly)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("backgroundColor", &Camera::backgroundColor);
+}
+
+Camera* Camera::main() {
+    Camera* found = nullptr;
+    if (Engine* e = Engine::current())
+        e->ForEachLiveObject([&](GameObject* go) {
+            if (found || !go->activeInHierarchy() || go->tag() != "MainCamera") return;
+            if (auto* c = go->GetComponent<Camera>(); c && c->enabled()) found = c;
+        });
+    return found;
+}
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+    t.field("type", &Light::type)
+        .field("intensity", &Light::intensity)
+        .field("color", &Light::color)
+        .field("range", &Light::range)
+        .field("shadows", &Light::shadows);
+}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& o)
+    : Component(o), mesh(o.mesh), castShadows(o.castShadows), sharedMaterial(o.sharedMaterial) {
+    // A copy gets its own material instance when it first asks for one.
+    if (o.instance_) instance_ = std::make_shared<Material>(*o.instance_);
+}
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("material", &MeshRenderer::sharedMaterial)
+        .field("castShadows", &MeshRenderer::castShadows);
+}
+
+Material* MeshRenderer::material() {
+    if (!instance_) {
+        instance_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
+                                   : std::make_shared<Material>();
+        if (sharedMaterial) instance_->name = sharedMaterial->name + " (Instance)";
+    }
+    return instance_.get();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        boundsMin = boundsMax = {};
+        return;
+    }
+    boundsMin = boundsMax = vertices[0];
+    for (const Vector3& v : vertices)
+        for (int i = 0; i < 3; ++i) {
+            boundsMin[i] = std::min(boundsMin[i], v[i]);
+            boundsMax[i] = std::max(boundsMax[i], v[i]);
+        }
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3{});
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vector3& n : normals) n = n.normalized();
+    ++revision;
+}
+
+}  // namespace ws

@@ -1,0 +1,75 @@
+// Every engine object (scene objects, their components) has a slot in one table, so a
+// Ref<T> can tell whether its target still lives: the slot's generation moves on when the
+// object dies, and a stale Ref then reads as null.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace ws {
+
+class Object;
+
+struct ObjectId {
+    uint32_t index = 0;  // 0 is never a live object
+    uint32_t generation = 0;
+    constexpr bool operator==(const ObjectId&) const = default;
+};
+
+namespace detail {
+ObjectId RegisterObject(Object* obj);
+void UnregisterObject(ObjectId id);
+Object* LookupObject(ObjectId id);
+}  // namespace detail
+
+class Object {
+public:
+    Object();
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    ObjectId id() const { return id_; }
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+
+protected:
+    std::string name_;
+
+private:
+    ObjectId id_;
+};
+
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}
+    template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Ref(const Ref<U>& o) : id_(o.id()) {}
+
+    T* get() const {
+        if (id_.index == 0) return nullptr;
+        return static_cast<T*>(detail::LookupObject(id_));
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    ObjectId id() const { return id_; }
+    // For the scene loader and copying: set from an id whose object is known to be a T.
+    static Ref FromId(ObjectId id) {
+        Ref r;
+        r.id_ = id;
+        return r;
+    }
+
+private:
+    ObjectId id_;
+};
+
+}  // namespace ws

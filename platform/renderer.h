@@ -1,0 +1,63 @@
+// What the renderer draws: meshes with materials. Each MeshRenderer owns its material
+// instance, so recolouring one bird leaves the others as they are.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace ws {
+
+// Image data, by name from content (or made in code).
+class Texture : public Asset {
+public:
+    static constexpr const char* kAssetKind = "Texture";
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4, sRGB
+    uint64_t revision = 0;      // bumped when rgba changes, so the GPU copy follows
+};
+
+class Mesh : public Asset {
+public:
+    static constexpr const char* kAssetKind = "Mesh";
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;  // per-vertex tint, optional
+    std::vector<uint32_t> indices;
+    Vector3 boundsMin{}, boundsMax{};
+    uint64_t revision = 0;
+    void RecalculateBounds();
+    void RecalculateNormals();
+};
+
+class Material : public Asset {
+public:
+    static constexpr const char* kAssetKind = "Material";
+    Color color = Color::white();
+    std::shared_ptr<Texture> mainTexture;
+    bool flatShading = false;
+    bool unlit = false;
+    bool transparent = false;
+    float emission = 0.0f;
+};
+
+class MeshRenderer final : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& o);
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
+
+    std::shared_ptr<Mesh> mesh;
+    bool castShadows = true;
+    // The renderer's own material: created from sharedMaterial on first use.
+    Material* material();
+    std::shared_ptr<Material> sharedMaterial;
+
+private:
+    std::shared_ptr<Material> instance_;
+};
+
+}  // namespace ws

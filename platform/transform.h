@@ -1,0 +1,88 @@
+// Position, rotation and scale of a scene object, local to its parent, and the ordered
+// list of its children. World values are derived from the parents.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace ws {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& o);
+    static void Reflect(TypeBuilder<Transform>& t);
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion q);
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    // Turns the forward axis toward a point, keeping `up` as the up hint.
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
+    void LookAt(const Transform* target, Vector3 up = Vector3::up());
+    void Rotate(Vector3 eulers, Space space = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    void Translate(Vector3 v, Space space = Space::Self);
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return rotation().Inverse() * d; }
+    Matrix4x4 localToWorldMatrix() const;
+
+    Transform* parent() const { return parent_; }
+    Transform* root() const;
+    // Re-parents; with worldPositionStays the object keeps its world pose.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const {
+        return i >= 0 && i < childCount() ? children_[static_cast<size_t>(i)] : nullptr;
+    }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Transform* other) const;
+    // A descendant by relative path ("Holder/Star1"), active or not.
+    Transform* Find(std::string_view path) const;
+    // Changes whenever this transform (not its parents) is written.
+    uint32_t version() const { return version_; }
+
+    // Engine bookkeeping: the hierarchy list without re-deriving poses.
+    void RemoveChildInternal(Transform* c);
+    void AddChildInternal(Transform* c, int index = -1);
+    void SetParentInternal(Transform* p) { parent_ = p; }
+
+private:
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    uint32_t version_ = 0;
+};
+
+}  // namespace ws
