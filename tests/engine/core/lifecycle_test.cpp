@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace ws;
+using wstest::EngineTest;
+using wstest::Journal;
+using wstest::Recorder;
+
+namespace {
+
+// Builds a fixed little scene: A (with child B), then an inactive C.
+class FakeBuild : public SceneBuild {
+public:
+    FakeBuild(Engine& e, SceneData& s) : engine_(e), scene_(s) {}
+    float Advance() override {
+        auto* a = engine_.CreateObject("A", nullptr, &scene_);
+        a->AddComponent<Recorder>();
+        auto* b = engine_.CreateObject("B", a->transform(), &scene_);
+        b->AddComponent<Recorder>();
+        auto* c = engine_.CreateObject("C", nullptr, &scene_);
+        c->AddComponent<Recorder>();
+        c->SetActive(false);
+        return 1.0f;
+    }
+    const std::string& error() const override { return error_; }
+
+private:
+    Engine& engine_;
+    SceneData& scene_;
+    std::string error_;
+};
+
+class FakeSource : public SceneSource {
+public:
+    explicit FakeSource(Engine& e) : engine_(e) {}
+    std::unique_ptr<SceneBuild> Begin(const std::string&, SceneData& staging) override {
+        return std::make_unique<FakeBuild>(engine_, staging);
+    }
+    Engine& engine_;
+};
+
+class Spawner : public Component {
+public:
+    static void Reflect(TypeBuilder<Spawner>&) {}
+    Ref<GameObject> tmpl;
+    Ref<GameObject> spawned;
+    void Update() override {
+        if (!spawned) spawned = Instantiate(tmpl.get(), Vector3{1, 2, 3}, Quaternion::identity());
+    }
+};
+
+// A component that refers to its own object's child: a copy must refer to the copy's child.
+class Holder : public Component {
+public:
+    static void Reflect(TypeBuilder<Holder>& t) {
+        t.field("inside", &Holder::inside).field("outside", &Holder::outside);
+    }
+    Ref<GameObject> inside, outside;
+};
+
+}  // namespace
+
+TEST_F(EngineTest, SceneLoadWakesInSceneOrderAndStartsBeforeTheFirstUpdate) {
+    FakeSource source(engine);
+    engine.SetSceneSource(&source);
+    ASSERT_TRUE(engine.LoadSceneNow("Fake"));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Start", "B.Start"}));
+    auto* a = GameObject::Find("A")->GetComponent<Recorder>();
+    EXPECT_EQ(a->updates, 1);
+    EXPECT_EQ(a->lateUpdates, 1);
+    EXPECT_EQ(GameObject::Find("C"), nullptr) << "inactive objects are not found";
+}
+
+TEST_F(EngineTest, InstantiateWakesAtOnceAndStartsNextFrame) {
+    auto* tmplScene = &engine.prefabScene();
+    auto* tmpl = engine.CreateObject("Bird", nullptr, tmplScene);
+    tmpl->AddComponent<Recorder>()->label = "copy";
+    EXPECT_TRUE(Journal().empty()) << "templates never wake";
+    auto* spawner = Make("Spawner")->AddComponent<Spawner>();
+    spawner->tmpl = tmpl;
+    Frames(1);  // Spawner starts, updates, instantiates
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
+    ASSERT_TRUE(spawner->spawned);
+    EXPECT_EQ(spawner->spawned->name(), "Bird(Clone)");
+    EXPECT_EQ(spawner->spawned->transform()->position(), (Vector3{1, 2, 3}));
+    auto* rec = spawner->spawned->GetComponent<Recorder>();
+    EXPECT_EQ(rec->updates, 0);
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "copy.Start");
+    EXPECT_EQ(rec->updates, 1);
+}
+
+TEST_F(EngineTest, CopiesReferToTheirOwnSubtree) {
+    RegisterType<Holder>("Holder");
+    auto* outsider = Make("Outsider");
+    auto* tmpl = engine.CreateObject("T", nullptr, &engine.prefabScene());
+    auto* child = engine.CreateObject("Child", tmpl->transform());
+    auto* h = tmpl->AddComponent<Holder>();
+    h->inside = child;
+    h->outside = outsider;
+    GameObject* copy = Instantiate(tmpl);
+    auto* ch = copy->GetComponent<Holder>();
+    EXPECT_EQ(ch->inside.get(), copy->transform()->Find("Child")->gameObject());
+    EXPECT_EQ(ch->outside.get(), outsider);
+}
+
+TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrameItFallsDueIn) {
+    auto* go = Make("Doomed");
+    go->AddComponent<Recorder>();
+    Ref<GameObject> ref = go;
+    Frames(1);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Journal().back(), "Doomed.OnDestroy");
+    EXPECT_EQ(Journal()[Journal().size() - 2], "Doomed.OnDisable");
+
+    Ref<GameObject> later = Make("Later");
+    Destroy(later.get(), 1.0f);
+    Frames(59);
+    EXPECT_TRUE(later);
+    Frames(2);
+    EXPECT_FALSE(later);
+}
+
+TEST_F(EngineTest, DelayedDestroyRunsOnTheScaledClock) {
+    Ref<GameObject> go = Make("Slow");
+    Destroy(go.get(), 0.5f);
+    Time::SetTimeScale(0.00001f);
+    Frames(120);
+    EXPECT_TRUE(go);
+    Time::SetTimeScale(1.0f);
+    Frames(31);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(EngineTest, ARefToADeadObjectStaysNullWhenItsSlotIsReused) {
+    Ref<GameObject> old = Make("Old");
+    Destroy(old.get());
+    Frames(1);
+    auto* fresh = Make("Fresh");
+    EXPECT_FALSE(old);
+    EXPECT_NE(old.get(), fresh);
+}
+
+TEST_F(EngineTest, AnInactiveSubtreeGetsNoCallbacksAndIsNotFound) {
+    auto* parent = Make("Parent");
+    parent->set_tag("Bird");
+    auto* child = Make("Child", parent->transform());
+    auto* rp = parent->AddComponent<Recorder>();
+    auto* rc = child->AddComponent<Recorder>();
+    Frames(1);
+    Journal().clear();
+    parent->SetActive(false);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Parent.OnDisable", "Child.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    Frames(3);
+    EXPECT_EQ(rp->updates, 1);
+    EXPECT_EQ(rc->updates, 1);
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    EXPECT_EQ(GameObject::Find("Parent/Child"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Bird"), nullptr);
+    Journal().clear();
+    child->SendMessage("Ping", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_TRUE(Journal().empty());
+
+    parent->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Parent.OnEnable", "Child.OnEnable"}))
+        << "no second Awake or Start";
+    EXPECT_EQ(GameObject::Find("Parent/Child"), child);
+    EXPECT_EQ(GameObject::FindWithTag("Bird"), parent);
+}
+
+TEST_F(EngineTest, AnObjectFirstActivatedLaterWakesThen) {
+    auto* go = Make("Sleeper");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    Frames(2);
+    EXPECT_TRUE(Journal().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Sleeper.Awake", "Sleeper.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Journal().back(), "Sleeper.Start");
+}
+
+TEST_F(EngineTest, PersistentObjectsSurviveASceneSwitch) {
+    FakeSource source(engine);
+    engine.SetSceneSource(&source);
+    ASSERT_TRUE(engine.LoadSceneNow("One"));
+    auto* keeper = Make("Keeper");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> a = GameObject::Find("A");
+    Ref<GameObject> k = keeper;
+    auto op = engine.LoadSceneAsync("Two");
+    EXPECT_TRUE(a) << "the calling scene keeps running until the switch";
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(k);
+    EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+    EXPECT_NE(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(EngineTest, AnUnknownSceneIsALoggedErrorAndTheGameStays) {
+    FakeSource source(engine);
+    engine.SetSceneSource(&source);
+    engine.SetSceneList({"MainMenu", "Level1"});
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+    auto op = engine.LoadSceneAsync("Level99");
+    EXPECT_TRUE(op->failed);
+    Frames(1);
+    EXPECT_EQ(engine.activeScene()->name, "MainMenu");
+    EXPECT_NE(engine.log().tail().back().find("Level99"), std::string::npos);
+}
+
+TEST_F(EngineTest, TimeSinceLevelLoadRestartsWithEachScene) {
+    FakeSource source(engine);
+    engine.SetSceneSource(&source);
+    Frames(60);
+    ASSERT_TRUE(engine.LoadSceneNow("One"));
+    Frames(30);
+    EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5f, 1e-4f);
+    EXPECT_NEAR(Time::time(), 1.5f, 1e-4f);
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/random.h"
+
+using namespace ws;
+using wstest::EngineTest;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST_F(EngineTest, WorldPoseFollowsTheParents) {
+    auto* p = Make("P");
+    auto* c = Make("C", p->transform());
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetEulerAngles({0, 90, 0});
+    p->transform()->SetLocalScale({2, 2, 2});
+    c->transform()->SetLocalPosition({0, 0, 1});
+    ExpectNear(c->transform()->position(), {12, 0, 0});
+    ExpectNear(c->transform()->forward(), {1, 0, 0});
+    ExpectNear(c->transform()->right(), {0, 0, -1});
+    c->transform()->SetPosition({10, 5, 0});
+    ExpectNear(c->transform()->localPosition(), {0, 2.5f, 0});
+    ExpectNear(p->transform()->InverseTransformPoint(c->transform()->position()),
+               c->transform()->localPosition());
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheWorldPoseWhenAsked) {
+    auto* a = Make("A");
+    auto* b = Make("B");
+    a->transform()->SetPosition({1, 2, 3});
+    b->transform()->SetPosition({5, 0, 0});
+    b->transform()->SetEulerAngles({0, 45, 0});
+    a->transform()->SetParent(b->transform());
+    ExpectNear(a->transform()->position(), {1, 2, 3});
+    a->transform()->SetParent(nullptr);
+    a->transform()->SetParent(b->transform(), false);
+    ExpectNear(a->transform()->localPosition(), {1, 2, 3});
+    EXPECT_EQ(b->transform()->GetChild(0), a->transform());
+    EXPECT_EQ(b->transform()->Find("A"), a->transform());
+}
+
+TEST_F(EngineTest, EulerAnglesRoundTripAndLookAtFaces) {
+    for (Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 100, 0}, Vector3{45, 270, 5}}) {
+        Quaternion q = Quaternion::Euler(e);
+        Quaternion back = Quaternion::Euler(q.eulerAngles());
+        EXPECT_LT(Quaternion::Angle(q, back), 0.01f);
+    }
+    // Positive x tilts the view down; positive y turns it right.
+    ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward(), {0, -1, 0});
+    ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), {1, 0, 0});
+    auto* eye = Make("Eye");
+    eye->transform()->LookAt(Vector3{0, 10, 10});
+    ExpectNear(eye->transform()->forward(), Vector3{0, 1, 1}.normalized());
+}
+
+TEST_F(EngineTest, RandomRangesKeepTheirEndsAndReplayForASeed) {
+    Random::InitState(42);
+    std::vector<int> first;
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(10, 50);
+        ASSERT_GE(v, 10);
+        ASSERT_LT(v, 50);
+        sawLow |= v == 10;
+        sawHigh |= v == 49;
+        float f = Random::Range(-90.0f, 89.0f);
+        ASSERT_GE(f, -90.0f);
+        ASSERT_LE(f, 89.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    Random::InitState(7);
+    for (int i = 0; i < 10; ++i) first.push_back(Random::Range(10, 50));
+    Random::InitState(7);
+    for (int v : first) EXPECT_EQ(Random::Range(10, 50), v);
+}
