@@ -1,1 +1,21 @@
-int main() { return 0; }
+// wingshot: the game in a window, its headless mode and its tools.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = wsapp::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "wingshot: %s\n%s", error.c_str(), wsapp::Usage());
+        return 2;
+    }
+    if (options->headless) return wsapp::RunHeadless(*options);
+    std::fprintf(stderr, "wingshot: the windowed game is not built yet; use --headless\n%s",
+                 wsapp::Usage());
+    return 1;
+}

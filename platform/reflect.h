@@ -212,6 +212,9 @@ constexpr ValueKind ArgKindOf() {
     }
 }
 
+// The first component of a scene object that passes `test` (null for anything else).
+Component* FirstComponentWhere(Object* o, bool (*test)(Component*));
+
 template <typename A>
 std::decay_t<A> ArgFrom(const Value& v) {
     using D = std::decay_t<A>;
@@ -220,7 +223,18 @@ std::decay_t<A> ArgFrom(const Value& v) {
     else if constexpr (std::is_same_v<D, float>) return v.AsFloat();
     else if constexpr (std::is_same_v<D, std::string>) return v.AsString();
     else if constexpr (std::is_same_v<D, Vector3>) return v.AsVector3();
-    else return dynamic_cast<D>(v.AsObject());
+    else {
+        // An object argument may name a scene object for a component parameter: the
+        // receiver then gets that object's component of the parameter's type.
+        using P = std::remove_pointer_t<D>;
+        Object* o = v.AsObject();
+        if (auto* d = dynamic_cast<D>(o)) return d;
+        if constexpr (std::is_base_of_v<Component, P>) {
+            return static_cast<D>(FirstComponentWhere(
+                o, [](Component* c) { return dynamic_cast<P*>(c) != nullptr; }));
+        }
+        return nullptr;
+    }
 }
 
 // Starts a routine returned by an operation called by name (defined with Component).

@@ -201,3 +201,15 @@ GameObject* ParentObject(const GameObject* go) {
 }
 
 }  // namespace ws
+
+namespace ws::detail {
+
+Component* FirstComponentWhere(Object* o, bool (*test)(Component*)) {
+    auto* go = dynamic_cast<GameObject*>(o);
+    if (!go) return nullptr;
+    for (auto& c : go->components())
+        if (!c->engineState().destroying && test(c.get())) return c.get();
+    return nullptr;
+}
+
+}  // namespace ws::detail

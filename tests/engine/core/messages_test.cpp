@@ -82,3 +82,34 @@ TEST_F(MessageTest, InactiveAndDisabledComponentsReceiveNothing) {
     EXPECT_FLOAT_EQ(tm->damage, 1.0f);
     EXPECT_FLOAT_EQ(tr->damage, 2.0f);
 }
+
+namespace {
+class Panel : public Component {
+public:
+    static void Reflect(TypeBuilder<Panel>&) {}
+    bool open = false;
+};
+class Menus : public Component {
+public:
+    static void Reflect(TypeBuilder<Menus>& t) { t.operation("Resume", &Menus::Resume); }
+    void Resume(Panel* p) {
+        if (p) p->open = false;
+        ++resumes;
+    }
+    int resumes = 0;
+};
+}  // namespace
+
+TEST_F(EngineTest, AnObjectArgumentReachesAComponentParameterAsThatObjectsComponent) {
+    RegisterType<Menus>("Menus");
+    auto* pause = Make("Pause");
+    auto* panel = pause->AddComponent<Panel>();
+    panel->open = true;
+    auto* menus = Make("Manager")->AddComponent<Menus>();
+    const OperationInfo* op = menus->type()->FindOperation("Resume", Value(Ref<Object>(pause)));
+    ASSERT_NE(op, nullptr);
+    op->call(menus, Value(Ref<Object>(pause)));
+    EXPECT_FALSE(panel->open);
+    op->call(menus, Value(Ref<Object>(nullptr)));  // an unset panel is skipped by the receiver
+    EXPECT_EQ(menus->resumes, 2);
+}

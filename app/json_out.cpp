@@ -1,0 +1,43 @@
+#include "app/json_out.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace wsapp {
+
+std::string JsonString(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+JsonObject& JsonObject::Raw(std::string_view key, const std::string& json) {
+    if (!body_.empty()) body_ += ",";
+    body_ += JsonString(key) + ":" + json;
+    return *this;
+}
+
+JsonObject& JsonObject::Num(std::string_view key, double v) {
+    if (!std::isfinite(v)) return Raw(key, "null");
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return Raw(key, buf);
+}
+
+}  // namespace wsapp

@@ -1,0 +1,28 @@
+// Builds the engine the executable runs: picks the backends (headless or windowed, the
+// preferences store, audio output), adds every module and registers every component type.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/engine.h"
+
+namespace ws {
+class SceneFiles;
+}
+
+namespace wsapp {
+
+struct Game {
+    std::unique_ptr<ws::Engine> engine;
+    ws::SceneFiles* scenes = nullptr;
+};
+
+// Null, with a message for the user, when something the game needs is missing.
+std::unique_ptr<Game> MakeGame(const Options& o, std::string& error);
+
+// Registers every component type of the engine and the game.
+void RegisterAllTypes();
+
+}  // namespace wsapp
