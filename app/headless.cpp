@@ -6,6 +6,7 @@
 
 #include "app/json_out.h"
 #include "app/setup.h"
+#include "engine/prefs/exit_signals.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
 
@@ -28,7 +29,8 @@ int RunHeadless(const Options& o) {
     const float dt = static_cast<float>(o.dt);
     int64_t frames = o.frames ? *o.frames
                               : static_cast<int64_t>(std::llround(o.seconds.value_or(0) / o.dt));
-    for (int64_t i = 0; i < frames && !e.quitRequested(); ++i) e.Step(dt);
+    ws::InstallExitSignals();
+    for (int64_t i = 0; i < frames && !e.quitRequested() && !ws::ExitSignalled(); ++i) e.Step(dt);
 
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

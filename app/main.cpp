@@ -1,12 +1,16 @@
 // wingshot: the game in a window, its headless mode and its tools.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/prefs_tool.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "prefs")
+        return wsapp::RunPrefsTool(argc - 2, argv + 2);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = wsapp::ParseOptions(args, error);

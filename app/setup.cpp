@@ -1,9 +1,8 @@
 #include "app/setup.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/register.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene_files.h"
 #include "platform/log.h"
 
@@ -11,28 +10,13 @@ namespace wsapp {
 
 void RegisterAllTypes() { ws::RegisterCoreTypes(); }
 
-namespace {
-std::string ResolveDataDir(const std::string& given) {
-    if (!given.empty()) return given;
-    if (const char* d = std::getenv("WINGSHOT_DATA_DIR"); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/wingshot";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/wingshot";
-    return ".wingshot";
-}
-}  // namespace
-
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     auto game = std::make_unique<Game>();
     ws::EngineConfig config;
     config.headless = o.headless;
     config.seed = o.seedGiven ? o.seed : 0;
-    config.dataDir = ResolveDataDir(o.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(config.dataDir)) {
-        error = "cannot create the data folder " + config.dataDir + ": " + ec.message();
-        return nullptr;
-    }
+    config.dataDir = ws::ResolveDataDir(o.dataDir, &error);
+    if (config.dataDir.empty() || !ws::CreateDataDir(config.dataDir, &error)) return nullptr;
     game->engine = std::make_unique<ws::Engine>(config);
     ws::Engine& e = *game->engine;
     if (o.log == "-") {
@@ -44,6 +28,9 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
             return nullptr;
         }
     }
+    auto store = ws::SqlitePrefs::Open(config.dataDir, &error);
+    if (!store) return nullptr;
+    e.SetPrefs(std::move(store));
     RegisterAllTypes();
     game->scenes = ws::InstallSceneFiles(e, ws::ContentRoot(), &error);
     if (!game->scenes) return nullptr;

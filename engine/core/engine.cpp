@@ -35,7 +35,8 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     timed_.clear();
-    if (prefs_) prefs_->Flush();
+    // The store says its last words (a failed save) to this engine's log.
+    prefs_.reset();
     subsystems_.clear();
     g_current = previous_;
 }

@@ -1,0 +1,116 @@
+// Rating a level when its countdown ends: game over or a clear with one star per target met.
+#include <gtest/gtest.h>
+
+#include "game/level/SavedKeys.h"
+#include "platform/prefs.h"
+#include "tests/game/level/level_fixture.h"
+
+namespace wstest {
+namespace {
+
+struct Outcome {
+    const char* name;
+    int huntTarget, pointsTarget, fetchTarget;
+    int hunted, points, fetched;
+    int stars;  // -1: game over
+};
+
+class RatingTest : public LevelTest, public ::testing::WithParamInterface<Outcome> {};
+
+// One level-4 scene per case; the dog saved the same count the weapon reports.
+TEST_P(RatingTest, DecidesClearOrGameOverAndRecordsTheStars) {
+    const Outcome& c = GetParam();
+    scenes_->hunt = c.huntTarget;
+    scenes_->points = c.pointsTarget;
+    scenes_->fetched = c.fetchTarget;
+    ws::Prefs::SetString("Stars", "13,");
+    Load("Level4");
+    Frames(1);
+    ws::Prefs::SetInt("DogsFetchingUpdated", c.fetched);
+    Rating()->UpdateInfo(c.hunted, c.points, c.fetched);
+    Rating()->LevelClear();
+
+    if (c.stars < 0) {
+        EXPECT_TRUE(GameManager::GameOver);
+        EXPECT_FALSE(GameManager::LevelCleared);
+        EXPECT_EQ(ws::Prefs::GetString("Stars"), "13,");
+        EXPECT_EQ(TextOf("Canvas/GameOver/Figures/Hunted"), std::to_string(c.hunted));
+        EXPECT_EQ(TextOf("Canvas/GameOver/Figures/Fetched"), std::to_string(c.fetched));
+        EXPECT_EQ(TextOf("Canvas/GameOver/Figures/Points"), std::to_string(c.points));
+        Frames(1);
+        EXPECT_TRUE(Panel("GameOver")->isOpen());
+        EXPECT_FALSE(Panel("LevelClear")->isOpen());
+        return;
+    }
+    EXPECT_FALSE(GameManager::GameOver);
+    EXPECT_TRUE(GameManager::LevelCleared);
+    EXPECT_EQ(Rating()->totalStars, c.stars);
+    EXPECT_EQ(ws::Prefs::GetString("Stars"), "13,4" + std::to_string(c.stars) + ",");
+    EXPECT_EQ(TextOf("Canvas/LevelClear/Hunted"), std::to_string(c.hunted));
+    EXPECT_EQ(TextOf("Canvas/LevelClear/Score"), std::to_string(c.points));
+    EXPECT_EQ(TextOf("Canvas/LevelClear/Fetched"), std::to_string(c.fetched));
+    EXPECT_EQ(ActiveStars(), c.stars);
+    Frames(1);
+    EXPECT_TRUE(Panel("LevelClear")->isOpen());
+    EXPECT_FALSE(Panel("GameOver")->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RatingTest,
+    ::testing::Values(
+        // hunt, points, fetch: met or missed, with targets 4 birds, 100 points, 1 fetched
+        Outcome{"AllMet", 4, 100, 1, 4, 100, 1, 3},
+        Outcome{"FetchMissed", 4, 100, 1, 6, 150, 0, 2},
+        Outcome{"PointsMissed", 4, 100, 1, 4, 99, 2, 2},
+        Outcome{"OnlyHunt", 4, 100, 1, 5, -23, 0, 1},
+        Outcome{"HuntMissedPointsExact", 4, 100, 1, 3, 100, 1, 2},
+        Outcome{"OnlyPoints", 4, 100, 1, 0, 120, 0, 1},
+        Outcome{"OnlyFetch", 4, 100, 1, 0, 0, 1, 1},
+        Outcome{"AllMissed", 4, 100, 1, 3, 99, 0, -1},
+        // A fetch target of 0 is always met, so such a level cannot be lost.
+        Outcome{"NoFetchTarget", 4, 100, 0, 0, 0, 0, 1},
+        // Red birds can push the points below a target of 0.
+        Outcome{"NegativePointsMissZero", 4, 0, 1, 0, -23, 0, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Entry {
+    const char* scene;
+    const char* before;
+    int stars;
+    const char* after;
+};
+
+class StarEntryTest : public LevelTest, public ::testing::WithParamInterface<Entry> {};
+
+// The entry is the level's position in the scene list, then its one star digit, then ",".
+TEST_P(StarEntryTest, AppendsLevelNumberAndStarDigit) {
+    const Entry& e = GetParam();
+    scenes_->hunt = 1;
+    scenes_->points = 10;
+    scenes_->fetched = 1;
+    ws::Prefs::SetString("Stars", e.before);
+    Load(e.scene);
+    Frames(1);
+    int hunted = e.stars >= 1 ? 1 : 0, points = e.stars >= 2 ? 10 : 0, fetched = e.stars >= 3;
+    ws::Prefs::SetInt("DogsFetchingUpdated", fetched);
+    Rating()->UpdateInfo(hunted, points, fetched);
+    Rating()->LevelClear();
+    EXPECT_EQ(ws::Prefs::GetString("Stars"), e.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StarEntryTest,
+                         ::testing::Values(Entry{"Level1", "", 3, "13,"},
+                                           Entry{"Level10", "13,", 3, "13,103,"},
+                                           Entry{"Level12", "13,21,", 2, "13,21,122,"},
+                                           // A replay earning fewer stars still appends.
+                                           Entry{"Level1", "13,21,122,", 2, "13,21,122,12,"}));
+
+// A rating never gives 0 stars, but the encoding has room for it: level 4 appends 40,.
+TEST_F(LevelTest, StarEntryWithNoStarsKeepsTheDigit) {
+    ws::Prefs::SetString("Stars", "13,");
+    SavedKeys::AppendStarEntry(4, 0);
+    EXPECT_EQ(ws::Prefs::GetString("Stars"), "13,40,");
+}
+
+}  // namespace
+}  // namespace wstest
