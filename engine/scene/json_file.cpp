@@ -1,0 +1,102 @@
+// Reading content files, and the small vocabulary of load errors.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/scene_doc.h"
+
+namespace ws::scene {
+
+Origin Origin::Key(std::string_view key) const {
+    return {file, path.empty() ? std::string(key) : path + "." + std::string(key)};
+}
+
+Origin Origin::Index(size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
+
+Origin Origin::Quoted(std::string_view key) const {
+    return {file, path + "[\"" + std::string(key) + "\"]"};
+}
+
+void Fail(const Origin& at, std::string_view what) {
+    std::string m = at.file;
+    if (!at.path.empty()) m += ": " + at.path;
+    m += ": ";
+    m += what;
+    throw SceneError{m};
+}
+
+bool IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ContentFileExists(const std::string& root, const std::string& relPath) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(root) / relPath, ec);
+}
+
+Json ReadJsonFile(const std::string& root, const std::string& relPath) {
+    std::ifstream in(std::filesystem::path(root) / relPath, std::ios::binary);
+    if (!in) Fail({relPath, ""}, "cannot be read");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const std::string text = buf.str();
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The library counts bytes; people count lines and columns.
+        size_t upTo = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < upTo; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string reason = e.what();
+        if (size_t p = reason.find("column "); p != std::string::npos) {
+            if (size_t colon = reason.find(": ", p); colon != std::string::npos)
+                reason = reason.substr(colon + 2);
+        } else if (size_t q = reason.find("parse error: "); q != std::string::npos) {
+            reason = reason.substr(q + 13);
+        }
+        Fail({relPath, ""}, "malformed JSON at line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": " + reason);
+    }
+}
+
+int LayerIndex(const LayerNames& layers, std::string_view name) {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (!layers[i].empty() && layers[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Describe(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
+        case Json::value_t::string:
+            return "the string \"" + j.get<std::string>() + "\"";
+        case Json::value_t::array:
+            return "an array of " + std::to_string(j.size());
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "the number " + j.dump();
+    }
+}
+
+}  // namespace ws::scene
