@@ -6,6 +6,7 @@
 
 #include "app/json_out.h"
 #include "app/setup.h"
+#include "engine/scene/scene_files.h"
 #include "engine/prefs/exit_signals.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
@@ -21,7 +22,26 @@ int RunHeadless(const Options& o) {
         return 1;
     }
     ws::Engine& e = *game->engine;
+    // Designers' overrides: checked before the run (a typo is a bad argument), then applied
+    // to every scene before it wakes.
+    for (const std::string& set : o.sets) {
+        ws::SceneData probe;
+        std::string err = ws::ApplySetOption(e, probe, set);
+        if (!err.empty()) {
+            std::fprintf(stderr, "wingshot: --set %s: %s\n", set.c_str(), err.c_str());
+            return 2;
+        }
+    }
+    if (!o.sets.empty())
+        e.onSceneBuilt = [&e, sets = o.sets](ws::SceneData& s) {
+            for (const std::string& set : sets) ws::ApplySetOption(e, s, set);
+        };
     std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
+    if (ws::Scenes::IndexOf(scene) < 0) {
+        std::fprintf(stderr, "wingshot: no scene '%s' (the scenes are MainMenu and Level1..Level%d)\n",
+                     scene.c_str(), ws::Scenes::count() - 1);
+        return 2;
+    }
     if (!e.LoadSceneNow(scene, &error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;

@@ -56,8 +56,8 @@ void Engine::AdvanceLoad() {
 
 bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     Engine* prev = SwapCurrent(this);
-    auto op = LoadSceneAsync(name);
     size_t errorsBefore = log_.errors();
+    auto op = LoadSceneAsync(name);
     for (int guard = 0; guard < 1000000 && !op->isDone; ++guard) AdvanceLoad();
     if (op->failed && error) {
         *error = log_.tail().empty() || log_.errors() == errorsBefore ? "scene '" + name + "' failed"

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "run_binary.h"
+
+using wstest::JsonField;
+using wstest::RunWingshot;
+
+TEST(Headless, ARunPrintsItsSummary) {
+    auto r = RunWingshot({"--headless", "--scene", "MainMenu", "--frames", "10", "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(JsonField(r.out, "scene"), "\"MainMenu\"");
+    EXPECT_EQ(JsonField(r.out, "frames"), "10");
+    EXPECT_NEAR(std::stod(JsonField(r.out, "sim_seconds")), 10.0 / 60.0, 1e-4);
+    EXPECT_FALSE(JsonField(r.out, "wall_seconds").empty());
+}
+
+TEST(Headless, SecondsAndStepSetTheFrameCount) {
+    auto r = RunWingshot({"--headless", "--scene", "Level3", "--seconds", "2", "--dt", "0.05",
+                          "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(JsonField(r.out, "scene"), "\"Level3\"");
+    EXPECT_EQ(JsonField(r.out, "frames"), "40");
+}
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class HeadlessBadArgs : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(HeadlessBadArgs, ExitTwoWithAReasonAndTheUsage) {
+    auto r = RunWingshot(GetParam().args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessBadArgs,
+    ::testing::Values(
+        BadArgs{"UnknownFlag", {"--headless", "--frames", "1", "--bogus"}, "unknown argument"},
+        BadArgs{"NoLength", {"--headless", "--scene", "MainMenu"}, "--frames N or --seconds S"},
+        BadArgs{"BadFrames", {"--headless", "--frames", "ten"}, "whole number"},
+        BadArgs{"BothLengths", {"--headless", "--frames", "1", "--seconds", "1"}, "not both"},
+        BadArgs{"UnknownScene", {"--headless", "--scene", "Level999", "--frames", "1"},
+                "no scene 'Level999'"},
+        BadArgs{"SetUnknownField",
+                {"--headless", "--frames", "1", "--set", "Camera.fov=3"}, "no field"},
+        BadArgs{"SetWrongValue",
+                {"--headless", "--frames", "1", "--set", "Camera.fieldOfView=wide"},
+                "expected a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
