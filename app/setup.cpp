@@ -1,14 +1,19 @@
 #include "app/setup.h"
 
 #include "engine/core/register.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene_files.h"
+#include "platform/layers.h"
 #include "platform/log.h"
 
 namespace wsapp {
 
-void RegisterAllTypes() { ws::RegisterCoreTypes(); }
+void RegisterAllTypes() {
+    ws::RegisterCoreTypes();
+    ws::RegisterPhysicsTypes();
+}
 
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     auto game = std::make_unique<Game>();
@@ -32,6 +37,8 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     if (!store) return nullptr;
     e.SetPrefs(std::move(store));
     RegisterAllTypes();
+    if (!ws::Layers::Load(ws::ContentRoot() + "/layers.json", &error)) return nullptr;
+    e.Add(std::make_unique<ws::PhysicsWorld>());
     game->scenes = ws::InstallSceneFiles(e, ws::ContentRoot(), &error);
     if (!game->scenes) return nullptr;
     return game;

@@ -1,0 +1,234 @@
+// Which pairs collide, and the collision and trigger callbacks after each step.
+#include <algorithm>
+
+#include "engine/physics/world_impl.h"
+
+namespace ws::detail {
+namespace {
+
+// Manifold points closer than this count as touching; Bullet keeps points a little apart
+// for a while before it drops them.
+constexpr float kTouching = 0.01f;
+
+bool IsDynamic(const Entry& e) { return e.kind == Entry::Body && !e.body->appliedKinematic; }
+bool Moves(const Entry& e) {
+    return e.kind == Entry::Body || e.kind == Entry::Controller ||
+           (e.kind == Entry::Trigger && e.body);
+}
+
+template <typename F>
+void ForEachCollider(const Entry& e, F&& f) {
+    if (e.kind == Entry::Body) {
+        for (const ColliderState* s : e.body->children) f(s->collider);
+    } else {
+        f(e.collider);
+    }
+}
+
+Rigidbody* BodyOf(const Collider* c) {
+    const ColliderState* s = const_cast<Collider*>(c)->physicsState();
+    return s && s->body ? s->body->rb : nullptr;
+}
+
+enum class Event { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
+
+// The components that hear about a collider: its object's and its body's object's.
+void Deliver(Event ev, Collider* self, Collider* other, const Collision* collision) {
+    GameObject* objects[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != objects[0])
+        objects[1] = rb->gameObject();
+    Ref<Collider> otherRef(other);
+    for (GameObject* go : objects) {
+        if (!go) continue;
+        // Callbacks may add components; walk a copy of the list.
+        std::vector<Ref<Component>> comps;
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            Collider* o = otherRef.get();
+            if (!c || !o || !c->isActiveAndEnabled()) continue;
+            switch (ev) {
+                case Event::CollisionEnter:
+                    c->OnCollisionEnter(*collision);
+                    break;
+                case Event::TriggerEnter:
+                    c->OnTriggerEnter(o);
+                    break;
+                case Event::TriggerStay:
+                    c->OnTriggerStay(o);
+                    break;
+                case Event::TriggerExit:
+                    c->OnTriggerExit(o);
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const Entry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Entry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return a && b && world->PairAllowed(*a, *b);
+}
+
+bool WorldImpl::PairAllowed(const Entry& a, const Entry& b) const {
+    if (a.body && a.body == b.body) return false;  // one body never collides with itself
+    if ((a.kind == Entry::Body && a.body->children.empty()) ||
+        (b.kind == Entry::Body && b.body->children.empty()))
+        return false;
+    bool triggerA = a.kind == Entry::Trigger, triggerB = b.kind == Entry::Trigger;
+    if (triggerA && triggerB) return false;
+    // Triggers need something that moves; solid contacts need something simulated.
+    if (triggerA || triggerB) {
+        if (!Moves(a) && !Moves(b)) return false;
+    } else if (!IsDynamic(a) && !IsDynamic(b)) {
+        return false;
+    }
+    if (ignored_.empty()) return true;
+    bool ignored = false;
+    ForEachCollider(a, [&](const Collider* x) {
+        ForEachCollider(b, [&](const Collider* y) { ignored = ignored || IsIgnored(x, y); });
+    });
+    return !ignored;
+}
+
+bool WorldImpl::IsIgnored(const Collider* a, const Collider* b) const {
+    return ignored_.count(MakePair(a, b)) != 0;
+}
+
+void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b || a == b) return;
+    PairKey key = MakePair(a, b);
+    if (ignore) {
+        if (!ignored_.insert(key).second) return;
+        touching_.erase(key);  // no exit: from now on they simply do not meet
+    } else if (ignored_.erase(key) == 0) {
+        return;
+    }
+    // Existing pairs of their collision objects were let through or kept out by the filter
+    // before; make the broadphase ask again.
+    auto objectOf = [](Collider* c) -> btCollisionObject* {
+        ColliderState* s = c->physicsState();
+        if (!s) return nullptr;
+        if (s->object) return s->object.get();
+        return s->body && s->body->inWorld ? s->body->body.get() : nullptr;
+    };
+    btCollisionObject* oa = objectOf(a);
+    btCollisionObject* ob = objectOf(b);
+    if (!oa || !ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
+    if (ignore) {
+        world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
+                                                      ob->getBroadphaseHandle(), dispatcher_.get());
+        return;
+    }
+    // Re-adding one of them lets the broadphase find the pair again.
+    ColliderState* s = a->physicsState();
+    if (s->object) {
+        int group = oa->getBroadphaseHandle()->m_collisionFilterGroup;
+        int mask = oa->getBroadphaseHandle()->m_collisionFilterMask;
+        world_->removeCollisionObject(oa);
+        world_->addCollisionObject(oa, group, mask);
+    } else {
+        s->body->dirty = true;
+        SyncBody(*s->body, false);
+    }
+}
+
+void WorldImpl::ForgetPairs(const Collider* c) {
+    uint64_t id = IdBits(c);
+    for (auto it = touching_.begin(); it != touching_.end();)
+        it = (it->first.a == id || it->first.b == id) ? touching_.erase(it) : std::next(it);
+}
+
+Vector3 WorldImpl::PreStepVelocity(const Collider* c) const {
+    const ColliderState* s = const_cast<Collider*>(c)->physicsState();
+    if (!s) return {};
+    if (s->isController) return static_cast<const CharacterController*>(c)->velocity();
+    return s->body ? FromBt(s->body->preStepVelocity) : Vector3{};
+}
+
+void WorldImpl::GatherContacts(std::unordered_map<PairKey, PairState, PairKeyHash>& out) {
+    int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        const Entry* ea = EntryOf(oa);
+        const Entry* eb = EntryOf(ob);
+        if (!ea || !eb) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouching) continue;
+            Collider* ca = ColliderOf(oa, ea->kind == Entry::Body ? pt.m_index0 : -1);
+            Collider* cb = ColliderOf(ob, eb->kind == Entry::Body ? pt.m_index1 : -1);
+            if (!ca || !cb || ca == cb) continue;
+            PairKey key = MakePair(ca, cb);
+            auto [it, fresh] = out.try_emplace(key);
+            PairState& ps = it->second;
+            if (fresh) {
+                ps.a = ca;
+                ps.b = cb;
+                ps.trigger = ea->kind == Entry::Trigger || eb->kind == Entry::Trigger;
+            }
+            if (ps.trigger) continue;
+            bool aFirst = ps.a.get() == ca;
+            Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
+            Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            ps.contacts.push_back({mid, aFirst ? normal : -normal, aFirst ? ca : cb,
+                                   aFirst ? cb : ca, static_cast<float>(pt.getDistance())});
+        }
+    }
+}
+
+void WorldImpl::DispatchContacts(std::unordered_map<PairKey, PairState, PairKeyHash>& now) {
+    struct Pending {
+        Event ev;
+        PairKey key;
+        PairState pair;
+    };
+    std::vector<Pending> events;
+    for (auto& [key, ps] : now) {
+        auto prev = touching_.find(key);
+        if (prev == touching_.end())
+            events.push_back({ps.trigger ? Event::TriggerEnter : Event::CollisionEnter, key, ps});
+        else if (ps.trigger)
+            events.push_back({Event::TriggerStay, key, ps});
+    }
+    for (auto& [key, ps] : touching_)
+        if (ps.trigger && !now.count(key)) events.push_back({Event::TriggerExit, key, ps});
+    // Keep a stable order (by the pair's ids) so runs replay exactly.
+    std::stable_sort(events.begin(), events.end(), [](const Pending& x, const Pending& y) {
+        return x.ev != y.ev ? x.ev < y.ev : x.key < y.key;
+    });
+    touching_ = std::move(now);
+
+    for (Pending& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = (side == 0 ? e.pair.a : e.pair.b).get();
+            Collider* other = (side == 0 ? e.pair.b : e.pair.a).get();
+            // A collider switched off by an earlier callback hears nothing more.
+            if (!self || !other || !self->physicsState() || !other->physicsState()) break;
+            if (e.ev != Event::CollisionEnter) {
+                Deliver(e.ev, self, other, nullptr);
+                continue;
+            }
+            Collision col;
+            col.collider = other;
+            col.rigidbody = BodyOf(other);
+            col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
+            col.transform = col.gameObject->transform();
+            col.relativeVelocity = PreStepVelocity(self) - PreStepVelocity(other);
+            col.contacts = e.pair.contacts;
+            if (side == 1)
+                for (ContactPoint& p : col.contacts) {
+                    p.normal = -p.normal;
+                    std::swap(p.thisCollider, p.otherCollider);
+                }
+            Deliver(e.ev, self, other, &col);
+        }
+    }
+}
+
+}  // namespace ws::detail

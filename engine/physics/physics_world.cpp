@@ -1,0 +1,396 @@
+// The Bullet world: registration of colliders and bodies, keeping Bullet in step with the
+// transforms, and the fixed step.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/physics/world_impl.h"
+
+namespace ws {
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* e = Engine::current();
+    return e ? e->Get<PhysicsWorld>() : nullptr;
+}
+
+namespace detail {
+
+WorldImpl* CurrentWorld() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? &w->impl() : nullptr;
+}
+
+namespace {
+// Bullet's defaults let bodies nod off while still visibly creeping.
+constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
+
+btVector3 InertiaOf(const BodyState& b, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (b.children.size() == 1) {
+        // One shape: its own inertia moved to where it sits on the body.
+        const btCollisionShape* shape = b.compound->getChildShape(0);
+        shape->calculateLocalInertia(mass, inertia);
+        btVector3 d = b.compound->getChildTransform(0).getOrigin();
+        inertia += btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                             d.x() * d.x() + d.y() * d.y()) *
+                   mass;
+    } else if (b.children.size() > 1) {
+        b.compound->calculateLocalInertia(mass, inertia);
+    } else {
+        inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    }
+    return inertia;
+}
+
+int ChildIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (compound.getChildShape(i) == shape) return i;
+    return -1;
+}
+
+btTransform RelativePose(const ColliderState& s, const Rigidbody* rb) {
+    return BodyWorldPose(rb).inverse() * ShapeWorldPose(s);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
+}
+}  // namespace
+
+WorldImpl::WorldImpl() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    world_->setGravity(gravity_);
+    // Static objects only change when we move them, and then we update their bounds.
+    world_->setForceUpdateAllAabbs(false);
+    filter_.world = this;
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+}
+
+WorldImpl::~WorldImpl() {
+    for (auto& s : colliders_) {
+        if (s->object) world_->removeCollisionObject(s->object.get());
+        s->collider->physicsState() = nullptr;
+    }
+    for (auto& b : bodies_) {
+        if (b->inWorld) world_->removeRigidBody(b->body.get());
+        b->rb->physicsState() = nullptr;
+    }
+}
+
+// --- registration ---
+
+void WorldImpl::Add(Collider* c) {
+    if (c->physicsState()) return;
+    auto s = std::make_unique<ColliderState>();
+    s->collider = c;
+    s->isController = dynamic_cast<CharacterController*>(c) != nullptr;
+    s->index = colliders_.size();
+    c->physicsState() = s.get();
+    colliders_.push_back(std::move(s));
+}
+
+void WorldImpl::Remove(Collider* c) {
+    ColliderState* s = c->physicsState();
+    if (!s) return;
+    Detach(*s);
+    ForgetPairs(c);
+    uint64_t id = IdBits(c);
+    for (auto it = ignored_.begin(); it != ignored_.end();)
+        it = (it->a == id || it->b == id) ? ignored_.erase(it) : std::next(it);
+    size_t i = s->index;
+    c->physicsState() = nullptr;
+    std::swap(colliders_[i], colliders_.back());
+    colliders_[i]->index = i;
+    colliders_.pop_back();
+}
+
+void WorldImpl::Add(Rigidbody* rb) {
+    if (rb->physicsState()) return;
+    auto b = std::make_unique<BodyState>();
+    b->rb = rb;
+    b->index = bodies_.size();
+    b->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass, 1e-6f), nullptr,
+                                                  b->compound.get());
+    info.m_startWorldTransform = BodyWorldPose(rb);
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    b->entry = {Entry::Body, nullptr, b.get()};
+    b->body->setUserPointer(&b->entry);
+    b->poseKey = KeysOf(rb->transform()).pose;
+    rb->physicsState() = b.get();
+    bodies_.push_back(std::move(b));
+    // Colliders below it may now belong to it rather than to a body further up.
+    for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
+        if (ColliderState* s = c->physicsState()) s->needsAttach = true;
+}
+
+void WorldImpl::Remove(Rigidbody* rb) {
+    BodyState* b = rb->physicsState();
+    if (!b) return;
+    for (auto& s : colliders_)
+        if (s->body == b) {
+            Detach(*s);
+            s->needsAttach = true;
+        }
+    RemoveFromWorld(*b);
+    size_t i = b->index;
+    rb->physicsState() = nullptr;
+    std::swap(bodies_[i], bodies_.back());
+    bodies_[i]->index = i;
+    bodies_.pop_back();
+}
+
+void WorldImpl::Refresh(Collider* c) {
+    if (ColliderState* s = c->physicsState()) {
+        ++s->revision;
+        s->needsAttach = true;
+        Sync(false);
+    }
+}
+
+// --- where each collider lives ---
+
+void WorldImpl::Attach(ColliderState& s) {
+    Detach(s);
+    s.needsAttach = false;
+    Collider* c = s.collider;
+    BodyState* body = nullptr;
+    if (!s.isController)
+        for (Transform* t = c->transform(); t && !body; t = t->parent())
+            if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) body = rb->physicsState();
+    bool inCompound = body && !c->isTrigger;
+    BuildShape(s, inCompound);
+    s.key = ComputeShapeKey(s, inCompound);
+    s.hasKey = true;
+    ChainKeys keys = KeysOf(c->transform());
+    s.poseKey = keys.pose;
+    s.chainKey = keys.chain;
+    if (!s.shape) return;  // nothing to collide with until the fields change
+    if (s.isController) {
+        AddOwnObject(s, Entry::Controller, nullptr);
+    } else if (c->isTrigger) {
+        AddOwnObject(s, Entry::Trigger, body);
+    } else if (body) {
+        body->compound->addChildShape(RelativePose(s, body->rb), s.shape.get());
+        body->children.push_back(&s);
+        body->dirty = true;
+        s.body = body;
+    } else {
+        AddOwnObject(s, Entry::Static, nullptr);
+    }
+}
+
+void WorldImpl::Detach(ColliderState& s) {
+    if (s.object) {
+        RemoveOwnObject(s);
+    } else if (BodyState* b = s.body) {
+        b->compound->removeChildShape(s.shape.get());
+        b->children.erase(std::remove(b->children.begin(), b->children.end(), &s),
+                          b->children.end());
+        b->dirty = true;
+    }
+    s.body = nullptr;
+}
+
+void WorldImpl::AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* rider) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(s.shape.get());
+    obj->setWorldTransform(ShapeWorldPose(s));
+    obj->setInterpolationWorldTransform(obj->getWorldTransform());
+    bool moves = kind == Entry::Controller || rider;
+    int flags =
+        moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (kind == Entry::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    obj->forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    s.entry = {kind, s.collider, rider};
+    obj->setUserPointer(&s.entry);
+    s.body = rider;
+    s.object = std::move(obj);
+    world_->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
+                               btBroadphaseProxy::AllFilter);
+}
+
+void WorldImpl::RemoveOwnObject(ColliderState& s) {
+    world_->removeCollisionObject(s.object.get());
+    s.object.reset();
+    s.body = nullptr;
+}
+
+void WorldImpl::MoveOwnObject(ColliderState& s) {
+    s.object->setWorldTransform(ShapeWorldPose(s));
+    world_->updateSingleAabb(s.object.get());
+}
+
+void WorldImpl::RemoveFromWorld(BodyState& b) {
+    if (!b.inWorld) return;
+    world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+// --- bodies ---
+
+void WorldImpl::ApplyBodyFields(BodyState& b) {
+    const Rigidbody* rb = b.rb;
+    btRigidBody& body = *b.body;
+    float mass = std::max(rb->mass, 1e-6f);
+    if (rb->isKinematic) {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(mass, InertiaOf(b, mass));
+        if (b.appliedKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
+    }
+    body.updateInertiaTensor();
+    bool gravityOn = rb->useGravity && !rb->isKinematic;
+    if (gravityOn) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(gravity_);
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    if (gravityOn != b.appliedGravity || mass != b.appliedMass) body.activate(true);
+    b.appliedMass = mass;
+    b.appliedKinematic = rb->isKinematic;
+    b.appliedGravity = gravityOn;
+}
+
+void WorldImpl::RebuildBody(BodyState& b) {
+    RemoveFromWorld(b);
+    ApplyBodyFields(b);
+    btTransform pose = BodyWorldPose(b.rb);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.poseKey = KeysOf(b.rb->transform()).pose;
+    world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    b.dirty = false;
+    world_->updateSingleAabb(b.body.get());
+}
+
+void WorldImpl::SyncBody(BodyState& b, bool full) {
+    const Rigidbody* rb = b.rb;
+    if (full && !b.dirty) {
+        if (rb->isKinematic != b.appliedKinematic)
+            b.dirty = true;
+        else if (std::max(rb->mass, 1e-6f) != b.appliedMass ||
+                 (rb->useGravity && !rb->isKinematic) != b.appliedGravity)
+            ApplyBodyFields(b);
+    }
+    if (b.dirty) {
+        RebuildBody(b);
+        return;
+    }
+    uint64_t pose = KeysOf(rb->transform()).pose;
+    if (pose == b.poseKey) return;
+    b.poseKey = pose;
+    // Moved through its transform: a kinematic body's velocity comes from the move, a
+    // dynamic body is put there and keeps its velocity.
+    btTransform tf = BodyWorldPose(rb);
+    b.body->setWorldTransform(tf);
+    if (!rb->isKinematic) {
+        b.body->setInterpolationWorldTransform(tf);
+        b.body->activate(true);
+    }
+    world_->updateSingleAabb(b.body.get());
+}
+
+// --- keeping Bullet in step ---
+
+void WorldImpl::Sync(bool full) {
+    // Colliders first: new ones, changed shapes and new parents settle where they belong.
+    std::vector<uint64_t>& poses = poseScratch_;
+    poses.resize(colliders_.size());
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderState& s = *colliders_[i];
+        ChainKeys keys = KeysOf(s.collider->transform());
+        poses[i] = keys.pose;
+        if (!s.needsAttach) {
+            if (keys.chain != s.chainKey) {
+                s.needsAttach = true;
+            } else if (full || keys.pose != s.poseKey) {
+                bool inCompound = s.body && !s.object;
+                if (!s.hasKey || ComputeShapeKey(s, inCompound) != s.key) s.needsAttach = true;
+            }
+        }
+        if (s.needsAttach) Attach(s);
+    }
+    for (auto& b : bodies_) SyncBody(*b, full);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderState& s = *colliders_[i];
+        if (poses[i] == s.poseKey || !s.shape) continue;
+        s.poseKey = poses[i];
+        if (s.object) {
+            MoveOwnObject(s);
+        } else if (BodyState* b = s.body; b && s.collider->gameObject() != b->rb->gameObject()) {
+            // A collider on a child object: its place on the body may have changed.
+            int child = ChildIndex(*b->compound, s.shape.get());
+            btTransform rel = RelativePose(s, b->rb);
+            if (child >= 0 && !SamePose(rel, b->compound->getChildTransform(child))) {
+                b->compound->updateChildTransform(child, rel);
+                if (b->inWorld) world_->updateSingleAabb(b->body.get());
+            }
+        }
+    }
+}
+
+void WorldImpl::WriteBack() {
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->appliedKinematic || !b->body->isActive()) continue;
+        const btTransform& tf = b->body->getWorldTransform();
+        Transform* t = b->rb->transform();
+        t->SetPosition(FromBt(tf.getOrigin()));
+        t->SetRotation(FromBt(tf.getRotation()));
+        b->poseKey = KeysOf(t).pose;
+    }
+}
+
+void WorldImpl::Step(float dt) {
+    if (dt <= 0) return;
+    Sync(true);
+    for (auto& b : bodies_) {
+        if (!b->inWorld) continue;
+        btRigidBody& body = *b->body;
+        if (!b->appliedKinematic) {
+            body.setLinearVelocity(body.getLinearVelocity() / (1 + b->rb->drag * dt));
+            body.setAngularVelocity(body.getAngularVelocity() / (1 + b->rb->angularDrag * dt) +
+                                    b->pendingSpin);
+        }
+        b->pendingSpin.setZero();
+        b->preStepVelocity = body.getLinearVelocity();
+    }
+    world_->stepSimulation(dt, 0);
+    WriteBack();
+    Sync(false);  // riders and child colliders follow their bodies before callbacks run
+    std::unordered_map<PairKey, PairState, PairKeyHash> now;
+    GatherContacts(now);
+    DispatchContacts(now);
+}
+
+void WorldImpl::SetGravity(const btVector3& g) {
+    gravity_ = g;
+    world_->setGravity(g);
+    for (auto& b : bodies_) {
+        if (b->appliedGravity) b->body->setGravity(g);
+        b->body->activate(true);
+    }
+}
+
+}  // namespace detail
+}  // namespace ws

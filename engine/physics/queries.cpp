@@ -1,0 +1,234 @@
+// Ray casts, sphere sweeps and sphere overlaps, and the ws::Physics facade.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/world_impl.h"
+
+namespace ws {
+namespace detail {
+namespace {
+
+// Rays longer than this lose too much precision in Bullet's single-precision hit fraction.
+constexpr float kLongestRay = 1e5f;
+
+// Cheap first cut on a whole collision object; the exact collider is checked per hit.
+bool MayHit(const btBroadphaseProxy* proxy, LayerMask mask) {
+    const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!e || e->kind == Entry::Trigger) return false;
+    if (e->kind == Entry::Body) return !e->body->children.empty();
+    return mask.Contains(e->collider->gameObject()->layer());
+}
+
+bool Accepts(const Collider* c, LayerMask mask) {
+    return c && !c->isTrigger && mask.Contains(c->gameObject()->layer());
+}
+
+struct NearestRay final : btCollisionWorld::RayResultCallback {
+    LayerMask mask;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOf(r.m_collisionObject, child);
+        if (!Accepts(c, mask)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct NearestSweep final : btCollisionWorld::ConvexResultCallback {
+    LayerMask mask;
+    Collider* collider = nullptr;
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+        if (!Accepts(c, mask)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        point = r.m_hitPointLocal;  // Bullet reports the hit point in world space here
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    LayerMask mask;
+    const btCollisionObject* probe = nullptr;
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(proxy, mask); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+        Collider* c = ColliderOf(other);
+        if (cp.getDistance() <= 1e-3f && Accepts(c, mask) &&
+            std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+};
+
+void FillHit(RaycastHit* hit, Collider* c, const btVector3& point, btVector3 normal,
+             const btVector3& dir, float distance) {
+    if (!hit) return;
+    if (normal.dot(dir) > 0) normal = -normal;
+    if (normal.length2() > 0) normal.normalize();
+    hit->point = FromBt(point);
+    hit->normal = FromBt(normal);
+    hit->distance = distance;
+    hit->collider = c;
+    ColliderState* s = c->physicsState();
+    hit->rigidbody = s && s->body ? s->body->rb : nullptr;
+    hit->transform = hit->rigidbody ? hit->rigidbody->transform() : c->transform();
+}
+
+}  // namespace
+
+bool WorldImpl::RayTest(const btVector3& from, const btVector3& to, LayerMask mask,
+                        RaycastHit* hit) {
+    Sync(false);
+    btVector3 d = to - from;
+    float length = static_cast<float>(d.length());
+    if (length <= 0) return false;
+    NearestRay cb;
+    cb.mask = mask;
+    world_->rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    float f = static_cast<float>(cb.m_closestHitFraction);
+    FillHit(hit, cb.collider, from.lerp(to, f), cb.normal, d, f * length);
+    return true;
+}
+
+bool WorldImpl::SphereSweep(const btVector3& from, const btVector3& to, float radius,
+                            LayerMask mask, RaycastHit* hit) {
+    Sync(false);
+    btVector3 d = to - from;
+    float length = static_cast<float>(d.length());
+    if (length <= 0) return false;
+    btSphereShape sphere(radius);
+    NearestSweep cb;
+    cb.mask = mask;
+    btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    world_->convexSweepTest(&sphere, a, b, cb);
+    if (!cb.collider) return false;
+    float f = static_cast<float>(cb.m_closestHitFraction);
+    FillHit(hit, cb.collider, cb.point, cb.normal, d, f * length);
+    return true;
+}
+
+std::vector<Collider*> WorldImpl::Overlap(Vector3 position, float radius, LayerMask mask) {
+    Sync(false);
+    if (!(radius > 0)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    OverlapCollector cb;
+    cb.mask = mask;
+    cb.probe = &probe;
+    world_->contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+}  // namespace detail
+
+namespace Physics {
+namespace {
+
+bool Cast(Vector3 origin, Vector3 direction, float radius, float maxDistance, LayerMask mask,
+          RaycastHit* hit) {
+    detail::WorldImpl* w = detail::CurrentWorld();
+    Vector3 dir = direction.normalized();
+    if (!w || dir == Vector3::zero() || !(maxDistance > 0)) return false;
+    float reach = std::min(maxDistance, detail::kLongestRay);
+    btVector3 from = detail::ToBt(origin), to = detail::ToBt(origin + dir * reach);
+    return radius > 0 ? w->SphereSweep(from, to, radius, mask, hit)
+                      : w->RayTest(from, to, mask, hit);
+}
+
+}  // namespace
+
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+             LayerMask mask) {
+    return Cast(origin, direction, 0, maxDistance, mask, &hit);
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask) {
+    return Cast(origin, direction, 0, maxDistance, mask, nullptr);
+}
+
+bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, LayerMask mask) {
+    return Cast(start, end - start, 0, (end - start).magnitude(), mask, &hit);
+}
+
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                LayerMask mask) {
+    return Cast(origin, direction, std::max(radius, 0.0f), maxDistance, mask, &hit);
+}
+
+std::vector<Collider*> OverlapSphere(Vector3 position, float radius, LayerMask mask) {
+    detail::WorldImpl* w = detail::CurrentWorld();
+    return w ? w->Overlap(position, radius, mask) : std::vector<Collider*>{};
+}
+
+void IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (detail::WorldImpl* w = detail::CurrentWorld()) w->Ignore(a, b, ignore);
+}
+
+bool GetIgnoreCollision(Collider* a, Collider* b) {
+    detail::WorldImpl* w = detail::CurrentWorld();
+    return w && a && b && w->IsIgnored(a, b);
+}
+
+Vector3 gravity() {
+    detail::WorldImpl* w = detail::CurrentWorld();
+    return w ? detail::FromBt(w->gravity()) : Vector3{0, -9.81f, 0};
+}
+
+void SetGravity(Vector3 g) {
+    if (detail::WorldImpl* w = detail::CurrentWorld()) w->SetGravity(detail::ToBt(g));
+}
+
+bool ParticleCollision(GameObject* emitter, Vector3 from, Vector3 to, float radius, RaycastHit& hit,
+                       LayerMask mask) {
+    Vector3 d = to - from;
+    if (!Cast(from, d, std::max(radius, 0.0f), d.magnitude(), mask, &hit)) return false;
+    SendParticleCollision(emitter, hit.collider);
+    return true;
+}
+
+void SendParticleCollision(GameObject* emitter, Collider* hit) {
+    if (!emitter || !hit) return;
+    Ref<GameObject> emitterRef(emitter);
+    Ref<GameObject> hitObject(hit->gameObject());
+    Rigidbody* rb = hit->attachedRigidbody();
+    Ref<GameObject> bodyObject(rb && rb->gameObject() != hit->gameObject() ? rb->gameObject()
+                                                                           : nullptr);
+    auto send = [](const Ref<GameObject>& to, const Ref<GameObject>& arg) {
+        GameObject* go = to.get();
+        if (!go || !arg.get()) return;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+        for (auto& ref : comps)
+            if (Component* c = ref.get(); c && c->isActiveAndEnabled() && arg.get())
+                c->OnParticleCollision(arg.get());
+    };
+    send(emitterRef, hitObject);
+    send(hitObject, emitterRef);
+    send(bodyObject, emitterRef);
+}
+
+}  // namespace Physics
+}  // namespace ws

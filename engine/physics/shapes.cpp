@@ -1,0 +1,203 @@
+// Collision shapes from the collider components' fields, and the poses they sit at.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/world_state.h"
+#include "platform/renderer.h"
+
+namespace ws::detail {
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+
+float Abs(float v) { return std::max(std::fabs(v), kMinExtent); }
+Vector3 Abs(Vector3 v) { return {Abs(v.x), Abs(v.y), Abs(v.z)}; }
+double PtrBits(const void* p) {
+    // Pointers fit the 53 bits of a double's mantissa on the platforms we build for.
+    return static_cast<double>(reinterpret_cast<uintptr_t>(p));
+}
+
+// Outer extents stay as given: Bullet keeps a box's margin inside, so a thin box only needs
+// a thinner margin.
+std::unique_ptr<btCollisionShape> MakeBox(Vector3 half) {
+    auto box = std::make_unique<btBoxShape>(ToBt(half));
+    float smallest = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(0.04f, smallest * 0.2f));
+    return box;
+}
+
+std::unique_ptr<btCollisionShape> MakeCapsule(float r, float h, int axis) {
+    float cylinder = std::max(0.0f, h - 2 * r);
+    switch (axis) {
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+}
+
+bool MeshUsable(const Mesh* m) {
+    if (!m || m->indices.size() < 3 || m->vertices.empty()) return false;
+    return std::all_of(m->indices.begin(), m->indices.end(),
+                       [&](uint32_t i) { return i < m->vertices.size(); });
+}
+
+void BuildMesh(ColliderState& s, const MeshCollider& mc, Vector3 scale, bool onBody) {
+    const Mesh* m = mc.sharedMesh.get();
+    if (!MeshUsable(m)) return;
+    if (mc.convex || onBody) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (Vector3 v : m->vertices) hull->addPoint(ToBt(Vector3::Scale(v, scale)), false);
+        hull->recalcLocalAabb();
+        hull->optimizeConvexHull();
+        hull->setMargin(0.005f);
+        s.shape = std::move(hull);
+        return;
+    }
+    s.triangles = std::make_unique<btTriangleMesh>();
+    s.triangles->preallocateVertices(static_cast<int>(m->vertices.size()));
+    for (Vector3 v : m->vertices)
+        s.triangles->findOrAddVertex(ToBt(Vector3::Scale(v, scale)), false);
+    for (size_t i = 0; i + 2 < m->indices.size(); i += 3)
+        s.triangles->addTriangleIndices(static_cast<int>(m->indices[i]),
+                                        static_cast<int>(m->indices[i + 1]),
+                                        static_cast<int>(m->indices[i + 2]));
+    s.shape = std::make_unique<btBvhTriangleMeshShape>(s.triangles.get(), true);
+}
+
+void BuildTerrain(ColliderState& s, const TerrainCollider& tc, Vector3 scale) {
+    int nx = tc.samplesX, nz = tc.samplesZ;
+    if (nx < 2 || nz < 2 || tc.heights.size() != static_cast<size_t>(nx) * static_cast<size_t>(nz))
+        return;
+    s.heightData.resize(tc.heights.size());
+    float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+    for (size_t i = 0; i < tc.heights.size(); ++i) {
+        float h = tc.heights[i] * tc.size.y;
+        s.heightData[i] = h;
+        lo = std::min(lo, h);
+        hi = std::max(hi, h);
+    }
+    if (hi - lo < kMinExtent) hi = lo + kMinExtent;  // a flat field still needs a thickness
+    auto field =
+        std::make_unique<btHeightfieldTerrainShape>(nx, nz, s.heightData.data(), lo, hi, 1, false);
+    Vector3 step{tc.size.x / static_cast<float>(nx - 1) * scale.x, scale.y,
+                 tc.size.z / static_cast<float>(nz - 1) * scale.z};
+    field->setLocalScaling(ToBt(step));
+    field->buildAccelerator();
+    // Bullet centres a height field on its bounds; ours has its corner at the origin.
+    s.offset = btVector3(tc.size.x * 0.5f * scale.x, (lo + hi) * 0.5f * scale.y,
+                         tc.size.z * 0.5f * scale.z);
+    s.shape = std::move(field);
+}
+
+}  // namespace
+
+ChainKeys KeysOf(const Transform* t) {
+    ChainKeys k{1469598103934665603ull, 1469598103934665603ull};
+    constexpr uint64_t prime = 1099511628211ull;
+    for (; t; t = t->parent()) {
+        auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
+        k.chain = (k.chain ^ bits) * prime;
+        k.pose = ((k.pose ^ bits) * prime ^ t->version()) * prime;
+    }
+    return k;
+}
+
+btTransform ShapeWorldPose(const ColliderState& s) {
+    const Transform* t = s.collider->transform();
+    Vector3 p = t->TransformPoint(s.collider->center);
+    Quaternion q = s.isController ? Quaternion::identity() : t->rotation();
+    btTransform out(ToBt(q), ToBt(p));
+    out.setOrigin(out.getOrigin() + out.getBasis() * s.offset);
+    return out;
+}
+
+btTransform BodyWorldPose(const Rigidbody* rb) {
+    const Transform* t = rb->transform();
+    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+}
+
+ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody) {
+    ShapeKey k{};
+    size_t n = 0;
+    auto put = [&](double v) { k[n++] = v; };
+    const Collider* c = s.collider;
+    Vector3 scale = c->transform()->lossyScale();
+    put(scale.x), put(scale.y), put(scale.z);
+    put(c->center.x), put(c->center.y), put(c->center.z);
+    put(onBody), put(c->isTrigger), put(s.revision);
+    if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
+        put(1), put(b->size.x), put(b->size.y), put(b->size.z);
+    } else if (auto* sp = dynamic_cast<const SphereCollider*>(c)) {
+        put(2), put(sp->radius);
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
+        put(3), put(cap->radius), put(cap->height), put(cap->direction);
+    } else if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
+        put(4), put(cc->radius), put(cc->height);
+    } else if (auto* mc = dynamic_cast<const MeshCollider*>(c)) {
+        const Mesh* m = mc->sharedMesh.get();
+        put(5), put(PtrBits(m)), put(mc->convex);
+        if (m) put(static_cast<double>(m->revision)), put(static_cast<double>(m->vertices.size()));
+    } else if (auto* tc = dynamic_cast<const TerrainCollider*>(c)) {
+        put(6), put(tc->samplesX), put(tc->samplesZ), put(tc->size.x), put(tc->size.y);
+        put(tc->size.z), put(PtrBits(tc->heights.data())),
+            put(static_cast<double>(tc->heights.size()));
+    }
+    return k;
+}
+
+void BuildShape(ColliderState& s, bool onBody) {
+    s.shape.reset();
+    s.triangles.reset();
+    s.heightData.clear();
+    s.offset = btVector3(0, 0, 0);
+    const Collider* c = s.collider;
+    Vector3 scale = Abs(c->transform()->lossyScale());
+    if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
+        s.shape = MakeBox(Abs(Vector3::Scale(b->size, scale) * 0.5f));
+    } else if (auto* sp = dynamic_cast<const SphereCollider*>(c)) {
+        s.shape = std::make_unique<btSphereShape>(
+            Abs(sp->radius * std::max({scale.x, scale.y, scale.z})));
+    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
+        int axis = std::clamp(cap->direction, 0, 2);
+        float across = 0;
+        for (int i = 0; i < 3; ++i)
+            if (i != axis) across = std::max(across, scale[i]);
+        float r = Abs(cap->radius * across);
+        s.shape = MakeCapsule(r, std::max(cap->height * scale[axis], 2 * r), axis);
+    } else if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
+        float r = Abs(cc->radius * std::max(scale.x, scale.z));
+        s.shape = MakeCapsule(r, std::max(cc->height * scale.y, 2 * r), 1);
+    } else if (auto* mc = dynamic_cast<const MeshCollider*>(c)) {
+        BuildMesh(s, *mc, scale, onBody);
+    } else if (auto* tc = dynamic_cast<const TerrainCollider*>(c)) {
+        BuildTerrain(s, *tc, scale);
+    }
+    if (s.shape) s.shape->setUserPointer(&s);
+}
+
+Collider* ColliderOf(const btCollisionObject* obj, int child) {
+    const Entry* e = EntryOf(obj);
+    if (!e) return nullptr;
+    if (e->kind != Entry::Body) return e->collider;
+    const BodyState* b = e->body;
+    if (b->children.empty()) return nullptr;
+    if (child >= 0 && child < b->compound->getNumChildShapes()) {
+        auto* s = static_cast<ColliderState*>(b->compound->getChildShape(child)->getUserPointer());
+        if (s) return s->collider;
+    }
+    return b->children.front()->collider;
+}
+
+Collider* ColliderOf(const btCollisionObjectWrapper* w) {
+    for (const btCollisionObjectWrapper* p = w; p; p = p->m_parent)
+        if (auto* s = static_cast<ColliderState*>(p->getCollisionShape()->getUserPointer()))
+            return s->collider;
+    return w ? ColliderOf(w->getCollisionObject(), -1) : nullptr;
+}
+
+}  // namespace ws::detail

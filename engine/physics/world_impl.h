@@ -1,0 +1,98 @@
+// Inside the physics module: the Bullet world and the bookkeeping that keeps it in step with
+// the scene objects.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/world_state.h"
+
+namespace ws::detail {
+
+class WorldImpl;
+
+// Decides which pairs of collision objects Bullet looks at.
+struct PairFilter final : btOverlapFilterCallback {
+    const WorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+class WorldImpl {
+public:
+    WorldImpl();
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+
+    // Registration, from the components' OnEnable/OnDisable.
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Add(Rigidbody* rb);
+    void Remove(Rigidbody* rb);
+    void Refresh(Collider* c);
+
+    // Brings Bullet up to date with the transforms. `full` also re-reads the components'
+    // fields (shape sizes, mass, gravity...); queries sync only what moved.
+    void Sync(bool full);
+    void Step(float dt);
+
+    // Queries (queries.cpp). `to` is the end of the ray.
+    bool RayTest(const btVector3& from, const btVector3& to, LayerMask mask, RaycastHit* hit);
+    bool SphereSweep(const btVector3& from, const btVector3& to, float radius, LayerMask mask,
+                     RaycastHit* hit);
+    std::vector<Collider*> Overlap(Vector3 position, float radius, LayerMask mask);
+
+    // The character capsule (character_controller.cpp).
+    CollisionFlags Move(CharacterController* cc, Vector3 motion,
+                        std::vector<ControllerColliderHit>& hits);
+    bool Grounded(const CharacterController* cc);
+
+    void Ignore(Collider* a, Collider* b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+    bool PairAllowed(const Entry& a, const Entry& b) const;
+
+    void SetGravity(const btVector3& g);
+    const btVector3& gravity() const { return gravity_; }
+    // One body up to date with its component and transform; forces call it before pushing.
+    void SyncBody(BodyState& b, bool full);
+
+private:
+    void Attach(ColliderState& s);
+    void Detach(ColliderState& s);
+    void RebuildBody(BodyState& b);
+    void ApplyBodyFields(BodyState& b);
+    void AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* rider);
+    void RemoveOwnObject(ColliderState& s);
+    void RemoveFromWorld(BodyState& b);
+    void MoveOwnObject(ColliderState& s);
+    void ForgetPairs(const Collider* c);
+    void WriteBack();
+
+    // Contacts (contacts.cpp).
+    struct PairState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;  // as seen from a
+    };
+    void GatherContacts(std::unordered_map<PairKey, PairState, PairKeyHash>& out);
+    void DispatchContacts(std::unordered_map<PairKey, PairState, PairKeyHash>& now);
+    Vector3 PreStepVelocity(const Collider* c) const;
+
+    btVector3 gravity_{0, -9.81f, 0};
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    PairFilter filter_;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::set<PairKey> ignored_;
+    std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
+    std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
+};
+
+// The world of the current engine, or null.
+WorldImpl* CurrentWorld();
+
+}  // namespace ws::detail

@@ -1,0 +1,120 @@
+// Inside the physics module: what the world keeps for each registered collider and body,
+// and the Bullet world itself. Only engine/physics includes this (it brings in Bullet).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/transform.h"
+
+namespace ws::detail {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+            static_cast<float>(q.w())};
+}
+
+// What a Bullet collision object stands for; its user pointer points at one of these.
+struct Entry {
+    enum Kind { Static, Trigger, Controller, Body } kind = Static;
+    Collider* collider = nullptr;  // for everything but Body
+    BodyState* body = nullptr;     // for Body, and for a trigger that rides on a body
+};
+
+// Everything a shape was built from, so a change of fields or scale shows as a difference.
+using ShapeKey = std::array<double, 20>;
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    size_t index = 0;  // in the world's list
+    bool isController = false;
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;  // kept alive for a mesh shape
+    std::vector<float> heightData;              // kept alive for a height field
+    btVector3 offset{0, 0, 0};  // shape centre from the collider's centre, rotated frame
+    ShapeKey key{};
+    bool hasKey = false;
+    uint32_t revision = 0;  // bumped by Refresh for data the key does not see
+
+    BodyState* body = nullptr;  // the body whose compound holds this shape, or a trigger's
+    std::unique_ptr<btCollisionObject> object;  // own object: static, trigger or controller
+    Entry entry;
+
+    uint64_t poseKey = 0, chainKey = 0;
+    bool needsAttach = true;
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    Entry entry;
+    std::vector<ColliderState*> children;  // colliders in the compound
+    bool inWorld = false;
+    bool dirty = true;  // compound or body kind changed: re-add to the world
+    uint64_t poseKey = 0;
+    float appliedMass = -1;
+    bool appliedKinematic = false, appliedGravity = true;
+    btVector3 preStepVelocity{0, 0, 0};
+    btVector3 pendingSpin{0, 0, 0};  // angular velocity to add at the next step
+};
+
+// An unordered pair of colliders, by id.
+struct PairKey {
+    uint64_t a = 0, b = 0;
+    bool operator==(const PairKey&) const = default;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return k.a * 0x9e3779b97f4a7c15ull ^ k.b; }
+};
+inline uint64_t IdBits(const Object* o) {
+    ObjectId id = o->id();
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+inline PairKey MakePair(const Collider* x, const Collider* y) {
+    uint64_t a = IdBits(x), b = IdBits(y);
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+// A walk up a transform chain: one key for the poses (any write anywhere changes it) and
+// one for the chain itself (a new parent changes it).
+struct ChainKeys {
+    uint64_t pose = 0, chain = 0;
+};
+ChainKeys KeysOf(const Transform* t);
+
+// World pose of a collider's shape (its centre, its rotation; upright for a controller).
+btTransform ShapeWorldPose(const ColliderState& s);
+btTransform BodyWorldPose(const Rigidbody* rb);
+
+// Shape building (shapes.cpp).
+ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody);
+// Builds s.shape for the object's current scale; leaves it empty when the fields make no
+// shape (an empty mesh, too few heights).
+void BuildShape(ColliderState& s, bool onBody);
+
+// The collider a hit on `obj` stands for; `child` is the compound child index, or -1.
+Collider* ColliderOf(const btCollisionObject* obj, int child);
+// The collider behind a wrapper, walking up through compound children and triangles.
+Collider* ColliderOf(const btCollisionObjectWrapper* w);
+inline const Entry* EntryOf(const btCollisionObject* obj) {
+    return obj ? static_cast<const Entry*>(obj->getUserPointer()) : nullptr;
+}
+
+}  // namespace ws::detail

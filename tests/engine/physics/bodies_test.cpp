@@ -1,0 +1,147 @@
+// Rigid bodies: gravity, forces, explosions, the fixed step and copies of templates.
+#include "physics_fixture.h"
+#include "platform/time.h"
+
+namespace ws::test {
+namespace {
+
+using BodyTest = PhysicsTest;
+
+TEST_F(BodyTest, GravitySwitchedOnAtRunTimeMakesABodyFall) {
+    Rigidbody* rb = Ball("bird", {0, 10, 0});
+    Run(3);  // long enough for a resting body to fall asleep
+    EXPECT_FLOAT_EQ(rb->transform()->position().y, 10);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+
+    rb->useGravity = true;
+    Run(0.5f);
+    // About g t^2 / 2 = 1.2 units in half a second.
+    EXPECT_NEAR(rb->transform()->position().y, 10 - 1.2f, 0.15f);
+    EXPECT_NEAR(rb->velocity().y, -4.9f, 0.3f);
+}
+
+TEST_F(BodyTest, AFrozenClockNearlyStopsBodies) {
+    Rigidbody* rb = Ball("ball", {0, 10, 0}, 0.5f, true);
+    rb->SetVelocity({3, 0, 0});
+    Run(0.2f);
+    Vector3 before = rb->transform()->position();
+    Time::SetTimeScale(0.00001f);
+    Run(2);
+    EXPECT_LT(Vector3::Distance(rb->transform()->position(), before), 1e-3f);
+    Time::SetTimeScale(1);
+    Run(0.2f);
+    EXPECT_GT(Vector3::Distance(rb->transform()->position(), before), 0.5f);
+}
+
+struct ForceCase {
+    const char* what;
+    ForceMode mode;
+    float expectedSpeed;  // after one step, for a push of 10 on a body of mass 2
+};
+
+TEST_F(BodyTest, ForceModesScaleByMassAndStep) {
+    const float dt = engine.clock().fixedDeltaTime;
+    const ForceCase cases[] = {
+        {"force", ForceMode::Force, 10 / 2.0f * dt},
+        {"acceleration", ForceMode::Acceleration, 10 * dt},
+        {"impulse", ForceMode::Impulse, 10 / 2.0f},
+        {"velocity change", ForceMode::VelocityChange, 10},
+    };
+    float z = 0;
+    for (const ForceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigidbody* rb = Ball(c.what, {0, 0, z += 5});
+        rb->mass = 2;
+        rb->angularDrag = 0;
+        // Turned a quarter about y, so its local forward is world +x.
+        rb->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+        rb->AddRelativeForce({0, 0, 10}, c.mode);
+        FixedStep();
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-3f);
+        EXPECT_NEAR(rb->velocity().z, 0, 1e-3f);
+        EXPECT_GT(rb->transform()->position().x, 0);
+    }
+}
+
+TEST_F(BodyTest, TorqueAndOffCentreForcesSpinABody) {
+    Rigidbody* spun = Ball("spun", {0, 0, 0});
+    spun->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
+    Rigidbody* pushed = Ball("pushed", {5, 0, 0});
+    pushed->AddForceAtPosition({0, 0, 10}, {5.5f, 0, 0}, ForceMode::Impulse);
+    FixedStep();
+    EXPECT_NEAR(spun->angularVelocity().y, 5, 0.05f);
+    // A push on the right side towards +z turns the body about -y.
+    EXPECT_LT(pushed->angularVelocity().y, -1);
+    EXPECT_GT(pushed->velocity().z, 1);
+}
+
+TEST_F(BodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
+    Rigidbody* rb = Ball("platform", {0, 0, 0}, 0.5f, true);
+    rb->isKinematic = true;
+    rb->AddForce({0, 0, 1000}, ForceMode::Impulse);
+    Run(0.5f);
+    EXPECT_EQ(rb->transform()->position(), Vector3::zero());
+    rb->isKinematic = false;  // switched at run time: now it falls
+    Run(0.5f);
+    EXPECT_LT(rb->transform()->position().y, -0.5f);
+}
+
+TEST_F(BodyTest, ExplosionPushesANearBodyMoreThanAFarOne) {
+    Rigidbody* near = Ball("near", {1.5f, 0, 0});
+    Rigidbody* far = Ball("far", {-4, 0, 0});
+    Rigidbody* outside = Ball("outside", {0, 0, 7});
+    for (Rigidbody* rb : {near, far, outside})
+        rb->AddExplosionForce(20, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+    FixedStep();
+    // 20 * (1 - d / 5) over a mass of 1, d measured to each ball's bounds.
+    EXPECT_NEAR(near->velocity().x, 20 * (1 - 1.0f / 5), 0.3f);
+    EXPECT_NEAR(far->velocity().x, -20 * (1 - 3.5f / 5), 0.3f);
+    EXPECT_EQ(outside->velocity(), Vector3::zero());
+
+    // An upward modifier lifts a body level with the blast.
+    Rigidbody* lifted = Ball("lifted", {2, 20, 0});
+    lifted->AddExplosionForce(20, {0, 20, 0}, 5, 3, ForceMode::Impulse);
+    FixedStep();
+    EXPECT_GT(lifted->velocity().y, lifted->velocity().x);
+    EXPECT_GT(lifted->velocity().x, 0);
+}
+
+TEST_F(BodyTest, DragSlowsABodyEachStep) {
+    Rigidbody* rb = Ball("ball", {0, 0, 0});
+    rb->drag = 5;
+    rb->SetVelocity({10, 0, 0});
+    FixedStep();
+    EXPECT_NEAR(rb->velocity().x, 10 / (1 + 5 * engine.clock().fixedDeltaTime), 1e-3f);
+}
+
+TEST_F(BodyTest, BodyRestsOnTheFloorAndWritesItsPoseBack) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* rb = Ball("ball", {0, 3, 0}, 0.5f, true);
+    Run(3);
+    EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(rb->velocity().magnitude(), 0, 0.05f);
+}
+
+TEST_F(BodyTest, CopyOfALiveBodyGetsABodyOfItsOwn) {
+    Rigidbody* rb = Ball("bird", {0, 0, 10});
+    rb->mass = 3;
+    Run(0.1f);
+    GameObject* copy = Instantiate(rb->gameObject(), Vector3{5, 0, 10}, Quaternion::identity());
+    auto* copyBody = copy->GetComponent<Rigidbody>();
+    ASSERT_NE(copyBody, nullptr);
+    EXPECT_NE(copyBody->physicsState(), rb->physicsState());
+    EXPECT_FLOAT_EQ(copyBody->mass, 3);
+    EXPECT_FALSE(copyBody->useGravity);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody, copyBody);
+    rb->gameObject()->SetActive(false);
+    copyBody->SetVelocity({0, 1, 0});
+    Run(0.5f);
+    EXPECT_GT(copy->transform()->position().y, 0.3f);
+    EXPECT_TRUE(Physics::Raycast({5, copy->transform()->position().y, 0}, {0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace ws::test

@@ -1,0 +1,143 @@
+// Collision and trigger callbacks, ignored pairs and particle hits.
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace ws::test {
+namespace {
+
+using ContactTest = PhysicsTest;
+
+TEST_F(ContactTest, TriggerReportsEnterThenStayThenExitToBothSides) {
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
+    // The ball's collider sits on a child; its body's object hears about it too.
+    GameObject* ball = Object("ball", {0, 0, -4});
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    GameObject* shell = Object("shell", {0, 0, -4}, ball->transform());
+    shell->AddComponent<SphereCollider>()->radius = 0.25f;
+    auto* ballLog = ball->AddComponent<Recorder>();
+    auto* shellLog = shell->AddComponent<Recorder>();
+
+    rb->SetVelocity({0, 0, 4});  // through the zone in about a second
+    Run(2.5f);
+
+    for (Recorder* r : {ballLog, shellLog}) {
+        ASSERT_GE(r->log.size(), 3u);
+        EXPECT_EQ(r->log.front(), "enter zone");
+        EXPECT_EQ(r->log.back(), "exit zone");
+        for (size_t i = 1; i + 1 < r->log.size(); ++i) EXPECT_EQ(r->log[i], "stay zone") << i;
+    }
+    ASSERT_GE(zoneLog->log.size(), 3u);
+    EXPECT_EQ(zoneLog->log.front(), "enter shell");
+    EXPECT_EQ(zoneLog->log.back(), "exit shell");
+    // About 0.6 s inside (2.5 units at 4 per second), one stay per 0.02 s step.
+    EXPECT_NEAR(static_cast<float>(zoneLog->log.size()), 0.6f / 0.02f, 4);
+}
+
+TEST_F(ContactTest, TriggerSeesACharacterAndASleepingBodyStaysInside) {
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {4, 4, 4});
+    zone->isTrigger = true;
+    auto* log = zone->gameObject()->AddComponent<Recorder>();
+    Object("player", {0, 0, -6})->AddComponent<CharacterController>();
+    Ball("resting", {1, 0, 0});  // inside from the start, and soon asleep
+    Run(3);
+    EXPECT_EQ(log->log.front(), "enter resting");
+    EXPECT_EQ(std::count(log->log.begin(), log->log.end(), "exit resting"), 0);
+
+    auto* player = GameObject::Find("player")->GetComponent<CharacterController>();
+    player->Move({0, 0, 6});
+    FixedStep();
+    EXPECT_NE(std::find(log->log.begin(), log->log.end(), "enter player"), log->log.end());
+}
+
+TEST_F(ContactTest, CollisionEnterCarriesContactsAndRelativeVelocity) {
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto* floorLog = floor->gameObject()->AddComponent<Recorder>();
+    Rigidbody* rb = Ball("ball", {0, 2, 0}, 0.5f, true);
+    auto* ballLog = rb->gameObject()->AddComponent<Recorder>();
+    Run(2);  // falls, lands and settles: one enter only
+
+    ASSERT_EQ(ballLog->log, std::vector<std::string>{"collision floor"});
+    ASSERT_EQ(floorLog->log, std::vector<std::string>{"collision ball"});
+    const Collision& hit = ballLog->collisions[0];
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].point.y, 0, 0.05f);
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3f);  // out of the floor, towards the ball
+    EXPECT_EQ(hit.contacts[0].otherCollider, floor);
+    EXPECT_LT(hit.relativeVelocity.y, -4);  // about sqrt(2 g 1.5)
+
+    const Collision& seen = floorLog->collisions[0];
+    EXPECT_EQ(seen.rigidbody, rb);
+    EXPECT_EQ(seen.gameObject, rb->gameObject());
+    EXPECT_NEAR(seen.contacts[0].normal.y, -1, 1e-3f);
+    EXPECT_GT(seen.relativeVelocity.y, 4);
+}
+
+TEST_F(ContactTest, IgnoredPairsPassThroughWithoutCallbacks) {
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody* ghost = Ball("ghost", {0, 2, 0}, 0.5f, true);
+    Rigidbody* solid = Ball("solid", {5, 2, 0}, 0.5f, true);
+    auto* log = ghost->gameObject()->AddComponent<Recorder>();
+    auto* ghostCollider = ghost->GetComponent<Collider>();
+    Physics::IgnoreCollision(floor, ghostCollider);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(ghostCollider, floor));
+    Run(1.5f);
+    EXPECT_LT(ghost->transform()->position().y, -2);
+    EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(log->log.empty());
+
+    // Two balls that already touch stop colliding the moment they are told to.
+    Rigidbody* a = Ball("a", {20, 0.5f, 0}, 0.5f, true);
+    Rigidbody* b = Ball("b", {20, 1.5f, 0}, 0.5f, true);
+    Box("pad", {20, -0.5f, 0}, {3, 1, 3});
+    Run(1);
+    EXPECT_NEAR(b->transform()->position().y, 1.5f, 0.05f);
+    Physics::IgnoreCollision(a->GetComponent<Collider>(), b->GetComponent<Collider>());
+    Run(1);
+    EXPECT_NEAR(b->transform()->position().y, 0.5f, 0.05f);
+    Physics::IgnoreCollision(a->GetComponent<Collider>(), b->GetComponent<Collider>(), false);
+    EXPECT_FALSE(
+        Physics::GetIgnoreCollision(a->GetComponent<Collider>(), b->GetComponent<Collider>()));
+    Run(1);  // overlapping again, they push apart
+    EXPECT_GT(Vector3::Distance(a->transform()->position(), b->transform()->position()), 0.9f);
+}
+
+TEST_F(ContactTest, CallbackThatSwitchesAnObjectOffStopsItsOtherEvents) {
+    // Ignoring on contact, as the birds do, and switching off in a callback must not trip
+    // over the remaining events of the same step.
+    class Ignorer : public Component {
+    public:
+        void OnCollisionEnter(const Collision& c) override {
+            Physics::IgnoreCollision(c.collider, GetComponent<Collider>());
+            c.gameObject->SetActive(false);
+        }
+    };
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20})->gameObject()->AddComponent<Ignorer>();
+    for (int i = 0; i < 4; ++i) Ball("ball" + std::to_string(i), {i * 2.0f, 0.6f, 0}, 0.5f, true);
+    Run(1);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(GameObject::Find("ball" + std::to_string(i)));
+}
+
+TEST_F(ContactTest, ParticleHitsReachTheEmitterAndTheHitObject) {
+    GameObject* emitter = Object("flames", {0, 0, 0});
+    auto* emitterLog = emitter->AddComponent<Recorder>();
+    BoxCollider* crate = Box("crate", {0, 0, 3});
+    auto* crateLog = crate->gameObject()->AddComponent<Recorder>();
+
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::ParticleCollision(emitter, {0, 0, 0}, {0, 0, 2}, 0, hit));
+    EXPECT_TRUE(emitterLog->log.empty());
+    ASSERT_TRUE(Physics::ParticleCollision(emitter, {0, 0, 1}, {0, 0, 4}, 0, hit));
+    EXPECT_EQ(hit.collider, crate);
+    ASSERT_TRUE(Physics::ParticleCollision(emitter, {0.7f, 0, 1}, {0.7f, 0, 4}, 0.3f, hit));
+    EXPECT_EQ(emitterLog->log, (std::vector<std::string>{"particle crate", "particle crate"}));
+    EXPECT_EQ(crateLog->log, (std::vector<std::string>{"particle flames", "particle flames"}));
+}
+
+}  // namespace
+}  // namespace ws::test

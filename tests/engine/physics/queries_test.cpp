@@ -1,0 +1,264 @@
+// Ray casts, sweeps and overlaps: what they hit and what they report.
+#include <algorithm>
+
+#include "physics_fixture.h"
+#include "platform/renderer.h"
+
+namespace ws::test {
+namespace {
+
+constexpr int kBird = 8;
+
+class QueryTest : public PhysicsTest {
+protected:
+    // Three boxes on the z axis: "near" (Default), "bird" (Bird), "far" (Ignore Raycast).
+    void ThreeBoxes() {
+        Box("near", {0, 0, 5}, {1, 1, 1}, Layers::kDefault);
+        Box("bird", {0, 0, 10}, {1, 1, 1}, kBird);
+        Box("far", {0, 0, 15}, {1, 1, 1}, Layers::kIgnoreRaycast);
+    }
+};
+
+struct RayCase {
+    const char* what;
+    float startZ;
+    float maxDistance;
+    LayerMask mask;
+    const char* expected;  // nullptr: a miss
+    float distance;
+};
+
+TEST_F(QueryTest, RayFindsTheNearestColliderOnTheMaskedLayers) {
+    ThreeBoxes();
+    const RayCase cases[] = {
+        {"nearest of all", 0, Physics::kInfinity, Physics::kDefaultRaycastLayers, "near", 4.5f},
+        {"masked to birds", 0, Physics::kInfinity, LayerMask{1u << kBird}, "bird", 9.5f},
+        {"only Ignore Raycast", 0, 100, LayerMask{1u << Layers::kIgnoreRaycast}, "far", 14.5f},
+        {"default mask skips Ignore Raycast", 12, Physics::kInfinity,
+         Physics::kDefaultRaycastLayers, nullptr, 0},
+        {"every layer", 12, Physics::kInfinity, Physics::kAllLayers, "far", 2.5f},
+        {"short of the first", 0, 4, Physics::kDefaultRaycastLayers, nullptr, 0},
+        {"empty mask", 0, Physics::kInfinity, LayerMask{0}, nullptr, 0},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 0, c.startZ}, {0, 0, 1}, hit, c.maxDistance, c.mask);
+        ASSERT_EQ(found, c.expected != nullptr);
+        EXPECT_EQ(Physics::Raycast({0, 0, c.startZ}, {0, 0, 1}, c.maxDistance, c.mask), found);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+        EXPECT_EQ(hit.transform, hit.collider->transform());
+        EXPECT_EQ(hit.rigidbody, nullptr);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.startZ + c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    }
+}
+
+TEST_F(QueryTest, QueriesPassThroughTriggers) {
+    Box("trigger", {0, 0, 3}, {2, 2, 2})->isTrigger = true;
+    Box("wall", {0, 0, 6});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 3}, 0.5f).empty());
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
+    Box("ahead", {0, 0, 10});
+    GameObject* around = Object("around", {0, 0, 0});
+    Collider* shapes[] = {around->AddComponent<BoxCollider>(),
+                          around->AddComponent<SphereCollider>(),
+                          around->AddComponent<CapsuleCollider>()};
+    for (Collider* inside : shapes) {
+        for (Collider* c : shapes) c->set_enabled(c == inside);
+        SCOPED_TRACE(inside->type()->name);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider->gameObject()->name(), "ahead");
+        // From outside it is hit as usual.
+        ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider, inside);
+    }
+}
+
+TEST_F(QueryTest, HitOnAChildColliderReportsItsBody) {
+    GameObject* bird = Object("bird", {0, 0, 10});
+    auto* rb = bird->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    GameObject* wing = Object("wing", {0, 0, 10}, bird->transform());
+    auto* box = wing->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform, bird->transform());
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+
+    // Without its body the collider stays where it is, as a static one.
+    rb->set_enabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, wing->transform());
+}
+
+// The three ways an object can own a collider, each moved by writing its transform.
+TEST_F(QueryTest, MovedTransformTakesItsColliderAlongBeforeAnyStep) {
+    enum Kind { Static, Dynamic, Kinematic };
+    for (Kind kind : {Static, Dynamic, Kinematic}) {
+        SCOPED_TRACE(kind);
+        GameObject* go = Box("mover", {0, 0, 10})->gameObject();
+        if (kind != Static) {
+            auto* rb = go->AddComponent<Rigidbody>();
+            rb->useGravity = false;
+            rb->isKinematic = kind == Kinematic;
+        }
+        FixedStep();
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        go->transform()->SetPosition({20, 0, 10});
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({20, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider->gameObject(), go);
+        // And it stays there through a step.
+        FixedStep();
+        EXPECT_TRUE(Physics::Raycast({20, 0, 0}, {0, 0, 1}));
+        EXPECT_NEAR(go->transform()->position().x, 20, 1e-4f);
+        go->SetActive(false);
+        EXPECT_FALSE(Physics::Raycast({20, 0, 0}, {0, 0, 1}));
+    }
+}
+
+TEST_F(QueryTest, OverlapFindsEachColliderOfAnObjectOnce) {
+    for (bool withBody : {false, true}) {
+        SCOPED_TRACE(withBody ? "on a body" : "static");
+        GameObject* root = Object("root", {0, 0, 0});
+        if (withBody) root->AddComponent<Rigidbody>()->useGravity = false;
+        auto* box = root->AddComponent<BoxCollider>();
+        auto* ball =
+            Object("ball", {1.5f, 0, 0}, root->transform())->AddComponent<SphereCollider>();
+        auto* pill =
+            Object("pill", {-1.5f, 0, 0}, root->transform())->AddComponent<CapsuleCollider>();
+        pill->height = 1;
+
+        std::vector<Collider*> all = Physics::OverlapSphere({0, 0, 0}, 3);
+        ASSERT_EQ(all.size(), 3u);
+        for (Collider* c : {static_cast<Collider*>(box), static_cast<Collider*>(ball),
+                            static_cast<Collider*>(pill)})
+            EXPECT_NE(std::find(all.begin(), all.end(), c), all.end());
+        // A small sphere at the ball's far side meets the ball alone.
+        EXPECT_EQ(Physics::OverlapSphere({2.2f, 0, 0}, 0.3f), std::vector<Collider*>{ball});
+        EXPECT_TRUE(Physics::OverlapSphere({0, 5, 0}, 1).empty());
+        root->SetActive(false);
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 3).empty());
+    }
+}
+
+TEST_F(QueryTest, LinecastAndSphereCastStopAtTheFirstSurface) {
+    Box("wall", {0, 0, 5}, {4, 4, 1});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 4}, hit));
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 8}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // A ball of radius 1 passing beside the wall's edge still grazes it.
+    ASSERT_TRUE(Physics::SphereCast({2.5f, 0, 0}, 1, {0, 0, 1}, hit, 20));
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.05f);
+    EXPECT_FALSE(Physics::SphereCast({3.5f, 0, 0}, 0.4f, {0, 0, 1}, hit, 20));
+}
+
+TEST_F(QueryTest, RaysLandOnTerrainAndMeshSurfaces) {
+    // A 3x3 field over 10x10 that rises along x from 0 to 4.
+    GameObject* ground = Object("ground", {-5, 0, -5});
+    auto* terrain = ground->AddComponent<TerrainCollider>();
+    terrain->samplesX = terrain->samplesZ = 3;
+    terrain->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
+    terrain->size = {10, 4, 10};
+    RaycastHit hit;
+    for (float x : {-4.0f, 0.0f, 2.5f}) {
+        SCOPED_TRACE(x);
+        ASSERT_TRUE(Physics::Raycast({x, 50, 1}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, (x + 5) / 10 * 4, 1e-3f);
+        EXPECT_EQ(hit.collider, terrain);
+        EXPECT_GT(hit.normal.y, 0.9f);
+        EXPECT_LT(hit.normal.x, 0);  // the slope faces down the rise
+    }
+
+    // A one-quad mesh floating above, scaled by its object.
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    quad->indices = {0, 2, 1, 0, 3, 2};
+    GameObject* roof = Object("roof", {0, 10, 0});
+    roof->transform()->SetLocalScale({3, 1, 3});
+    roof->AddComponent<MeshCollider>()->sharedMesh = quad;
+    ASSERT_TRUE(Physics::Raycast({2.5f, 50, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), roof);
+    EXPECT_NEAR(hit.point.y, 10, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({3.5f, 50, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, terrain);
+}
+
+TEST_F(QueryTest, ShapeFieldsChangedAtRunTimeTakeEffect) {
+    BoxCollider* box = Box("box", {0, 0, 10});
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}));
+    box->size = {4, 1, 1};
+    box->Refresh();
+    EXPECT_TRUE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}));
+    box->center = {10, 0, 0};
+    FixedStep();  // without Refresh, the next step applies it
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast({11.5f, 0, 0}, {0, 0, 1}));
+}
+
+TEST(PhysicsWithoutWorld, QueriesMissAndComponentsStayInert) {
+    Engine engine;
+    GameObject* go = engine.CreateObject("box");
+    go->AddComponent<BoxCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->AddForce({0, 100, 0});
+    rb->SetVelocity({1, 0, 0});
+    engine.Step(0.1f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 5).empty());
+    EXPECT_EQ(rb->velocity(), Vector3(1, 0, 0));
+    EXPECT_EQ(go->transform()->position(), Vector3::zero());
+    auto* cc = engine.CreateObject("walker")->AddComponent<CharacterController>();
+    cc->Move({0, -1, 0});
+    EXPECT_EQ(cc->transform()->position(), Vector3(0, -1, 0));
+    EXPECT_FALSE(cc->isGrounded());
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+TEST(PhysicsTypes, RegisteredWithTheSharedColliderFields) {
+    RegisterPhysicsTypes();
+    EXPECT_EQ(FindType("Collider"), nullptr);  // only concrete colliders can be added
+    const TypeInfo* box = FindType("BoxCollider");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsA(TypeOf<Collider>()));
+    Engine engine;
+    auto* made = static_cast<BoxCollider*>(engine.CreateObject("crate")->AddComponent(box));
+    for (const char* name : {"isTrigger", "center", "size"}) {
+        const FieldInfo* f = box->FindField(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_NE(f->access(made), nullptr);
+    }
+    *static_cast<Vector3*>(box->FindField("center")->access(made)) = {1, 2, 3};
+    EXPECT_EQ(made->center, Vector3(1, 2, 3));
+    for (const char* type : {"SphereCollider", "CapsuleCollider", "MeshCollider", "TerrainCollider",
+                             "CharacterController", "Rigidbody"})
+        EXPECT_NE(FindType(type), nullptr) << type;
+    EXPECT_NE(FindType("CharacterController")->FindField("height"), nullptr);
+    EXPECT_NE(FindType("Rigidbody")->FindField("useGravity"), nullptr);
+}
+
+}  // namespace
+}  // namespace ws::test
