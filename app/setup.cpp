@@ -1,7 +1,11 @@
 #include "app/setup.h"
 
 #include "engine/core/register.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/register.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/scene_files.h"
@@ -13,6 +17,7 @@ namespace wsapp {
 void RegisterAllTypes() {
     ws::RegisterCoreTypes();
     ws::RegisterPhysicsTypes();
+    ws::RegisterUiTypes();
 }
 
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
@@ -38,6 +43,9 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     e.SetPrefs(std::move(store));
     RegisterAllTypes();
     if (!ws::Layers::Load(ws::ContentRoot() + "/layers.json", &error)) return nullptr;
+    game->input = e.Add(std::make_unique<ws::InputSystem>(e));
+    game->script = game->input->AddSource(std::make_unique<ws::ScriptedInput>());
+    e.Add(std::make_unique<ws::EventSystem>(e));
     e.Add(std::make_unique<ws::PhysicsWorld>());
     game->scenes = ws::InstallSceneFiles(e, ws::ContentRoot(), &error);
     if (!game->scenes) return nullptr;

@@ -10,6 +10,8 @@
 
 namespace ws {
 class SceneFiles;
+class InputSystem;
+class ScriptedInput;
 }
 
 namespace wsapp {
@@ -17,6 +19,8 @@ namespace wsapp {
 struct Game {
     std::unique_ptr<ws::Engine> engine;
     ws::SceneFiles* scenes = nullptr;
+    ws::InputSystem* input = nullptr;
+    ws::ScriptedInput* script = nullptr;  // what --script and the bot drive
 };
 
 // Null, with a message for the user, when something the game needs is missing.

@@ -1,0 +1,116 @@
+// The input module: sources (keyboard and mouse, controller, on-screen controls, a script,
+// the bot) report what they see once per frame, and the InputSystem turns that into the
+// state the game reads through ws::Input, ws::Cursor and ws::Screen (platform/input.h).
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "platform/input.h"
+
+namespace ws {
+
+// What the sources report for one frame. Each source reports what it holds now; the reports
+// combine: the axis value of greatest magnitude wins, a button, key or mouse button is held
+// when any source holds it, and the last source that places the pointer or sizes the screen
+// wins. What no source reports is released; the pointer and the screen size stay.
+class InputFrame {
+public:
+    void SetAxis(std::string_view name, float value);
+    void HoldButton(std::string_view name);
+    void HoldKey(KeyCode key);
+    void SetPointer(Vector2 position);
+    void HoldMouseButton(int button);  // 0 left, 1 right, 2 middle
+    // A finger on the screen this frame; a finger no longer reported has been lifted.
+    void SetTouch(int fingerId, Vector2 position);
+    // A finger lifted since the last frame, at the point where it left the screen.
+    void LiftTouch(int fingerId, Vector2 position);
+    void SetScreenSize(int width, int height);
+
+private:
+    friend class InputSystem;
+    std::map<std::string, float, std::less<>> axes_;
+    std::set<std::string, std::less<>> buttons_;
+    std::array<bool, kKeyCodeCount> keys_{};
+    std::array<bool, 3> mouse_{};
+    std::vector<std::pair<int, Vector2>> touches_, lifted_;
+    bool pointerSet_ = false;
+    Vector2 pointer_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Reports this frame's state. `now` is the unscaled time at the start of the frame.
+    virtual void Poll(InputFrame& frame, double now) = 0;
+};
+
+class InputSystem final : public Subsystem {
+public:
+    explicit InputSystem(Engine& engine);
+
+    template <typename T>
+    T* AddSource(std::unique_ptr<T> source) {
+        T* raw = source.get();
+        sources_.push_back(std::move(source));
+        return raw;
+    }
+    void RemoveSource(InputSource* source);
+
+    // Names the game may read; reading another name logs an error once.
+    void DefineAxis(std::string name) { axisNames_.insert(std::move(name)); }
+    void DefineButton(std::string name) { buttonNames_.insert(std::move(name)); }
+
+    // (1) builds this frame's state from the sources.
+    void PollEvents() override;
+
+    float Axis(std::string_view name) const;
+    bool Button(std::string_view name) const;
+    bool ButtonDown(std::string_view name) const;
+    bool ButtonUp(std::string_view name) const;
+    bool Key(KeyCode key) const { return cur_.keys_[Index(key)]; }
+    bool KeyDown(KeyCode key) const { return cur_.keys_[Index(key)] && !prev_.keys_[Index(key)]; }
+    bool KeyUp(KeyCode key) const { return !cur_.keys_[Index(key)] && prev_.keys_[Index(key)]; }
+    Vector2 pointer() const { return cur_.pointer_; }
+    bool MouseButton(int b) const { return ValidMouse(b) && cur_.mouse_[Mouse(b)]; }
+    bool MouseButtonDown(int b) const {
+        return ValidMouse(b) && cur_.mouse_[Mouse(b)] && !prev_.mouse_[Mouse(b)];
+    }
+    bool MouseButtonUp(int b) const {
+        return ValidMouse(b) && !cur_.mouse_[Mouse(b)] && prev_.mouse_[Mouse(b)];
+    }
+    const std::vector<Touch>& touches() const { return touches_; }
+    int screenWidth() const { return cur_.screenWidth_; }
+    int screenHeight() const { return cur_.screenHeight_; }
+    // The unscaled time of this frame's sample (pointer events carry it).
+    double sampleTime() const { return sampleTime_; }
+
+    // Cursor settings, applied by the window.
+    CursorLockMode lockState = CursorLockMode::None;
+    bool cursorVisible = true;
+
+private:
+    static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+    static bool ValidMouse(int b) { return b >= 0 && b < 3; }
+    static size_t Mouse(int b) { return static_cast<size_t>(b); }
+    void CheckName(const std::set<std::string, std::less<>>& names, std::string_view name,
+                   const char* what) const;
+    void UpdateTouches();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    InputFrame cur_, prev_;
+    std::vector<Touch> touches_;
+    double sampleTime_ = 0;
+    std::set<std::string, std::less<>> axisNames_, buttonNames_;
+    mutable std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace ws

@@ -1,0 +1,86 @@
+// What a canvas draws (images, texts) and the canvas groups that fade and switch subtrees.
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace ws {
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+    t.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+CanvasGroup::State CanvasGroup::Combined(const GameObject* go) {
+    State s;
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (const auto& c : t->gameObject()->components()) {
+            if (c->type() != TypeOf<CanvasGroup>() || c->engineState().destroying) continue;
+            auto* g = static_cast<CanvasGroup*>(c.get());
+            if (!g->enabled()) continue;
+            s.alpha *= g->alpha;
+            s.interactable = s.interactable && g->interactable;
+            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return s;
+}
+
+void Graphic::Reflect(TypeBuilder<Graphic>& t) {
+    t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+}
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Color Graphic::drawColor() const {
+    Color c = color * stateTint;
+    c.a *= CanvasGroup::Combined(gameObject()).alpha;
+    return c;
+}
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+    t.base<Graphic>()
+        .field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("fillCenter", &Image::fillCenter)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillAmount", &Image::fillAmount)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .operation("SetNativeSize", &Image::SetNativeSize);
+}
+
+void Image::SetNativeSize() {
+    RectTransform* rt = rectTransform();
+    if (!sprite || !rt) return;
+    rt->anchorMax = rt->anchorMin;
+    rt->sizeDelta = sprite->nativeSize();
+}
+
+void Text::Reflect(TypeBuilder<Text>& t) {
+    t.base<Graphic>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("bold", &Text::bold)
+        .field("lineSpacing", &Text::lineSpacing)
+        .field("wrap", &Text::wrap);
+}
+
+std::vector<std::string> Text::Lines() const {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+}  // namespace ws
