@@ -1,6 +1,9 @@
 #include "app/setup.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/register.h"
+#include "engine/effects/effects_system.h"
+#include "game/menus/register.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics_world.h"
@@ -8,6 +11,7 @@
 #include "engine/ui/register.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "platform/layers.h"
 #include "platform/log.h"
@@ -18,6 +22,10 @@ void RegisterAllTypes() {
     ws::RegisterCoreTypes();
     ws::RegisterPhysicsTypes();
     ws::RegisterUiTypes();
+    ws::RegisterAnimationTypes();
+    ws::RegisterAudioTypes();
+    ws::RegisterEffectsTypes();
+    RegisterMenusTypes();
 }
 
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
@@ -47,6 +55,9 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     game->script = game->input->AddSource(std::make_unique<ws::ScriptedInput>());
     e.Add(std::make_unique<ws::EventSystem>(e));
     e.Add(std::make_unique<ws::PhysicsWorld>());
+    ws::InstallAnimation(e, ws::ContentRoot());
+    ws::InstallAudio(e);
+    ws::InstallEffects(e);
     game->scenes = ws::InstallSceneFiles(e, ws::ContentRoot(), &error);
     if (!game->scenes) return nullptr;
     return game;

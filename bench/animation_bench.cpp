@@ -1,0 +1,78 @@
+// The cost of animation per frame: clip players posing child bones by path, and panel
+// animators (the shipped set-up) resting or cross-fading.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/animation/animation_system.h"
+#include "engine/core/register.h"
+#include "platform/assets.h"
+#include "platform/transform.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A weapon-like rig: root/Arm/Hand/Finger, with a rotation and a position track per bone.
+std::shared_ptr<ws::AnimationClip> RigClip() {
+    auto c = std::make_shared<ws::AnimationClip>();
+    c->name = "sway";
+    c->length = 1;
+    c->wrapMode = ws::WrapMode::Loop;
+    for (const char* path : {"Arm", "Arm/Hand", "Arm/Hand/Finger"}) {
+        c->AddTrack(path, ws::AnimatedProperty::LocalRotation)
+            .Key(0, ws::Vector3{0, 0, 0})
+            .Key(0.5f, ws::Vector3{10, 20, 0})
+            .Key(1, ws::Vector3{0, 0, 0});
+        c->AddTrack(path, ws::AnimatedProperty::LocalPosition)
+            .Key(0, ws::Vector3{0, 0, 0})
+            .Key(1, ws::Vector3{0, 0.1f, 0});
+    }
+    return c;
+}
+
+void BM_ClipPlayers(benchmark::State& state) {
+    ws::Engine engine;
+    ws::RegisterCoreTypes();
+    ws::RegisterAnimationTypes();
+    ws::InstallAnimation(engine, WS_CONTENT_DIR);
+    auto clip = RigClip();
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* root = engine.CreateObject("Gun");
+        auto* arm = engine.CreateObject("Arm", root->transform());
+        auto* hand = engine.CreateObject("Hand", arm->transform());
+        engine.CreateObject("Finger", hand->transform());
+        root->AddComponent<ws::Animation>()->Play(clip);
+    }
+    for (auto _ : state) engine.Step(kDt);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ClipPlayers)->Arg(100)->Arg(1000);
+
+// Panels, flipped open and closed every half second so that most frames animate.
+void BM_PanelAnimators(benchmark::State& state) {
+    ws::Engine engine;
+    ws::RegisterCoreTypes();
+    ws::RegisterAnimationTypes();
+    ws::InstallAnimation(engine, WS_CONTENT_DIR);
+    ws::Engine* prev = ws::Engine::SwapCurrent(&engine);
+    auto ctl = ws::Assets::Find<ws::AnimatorController>("panel");
+    ws::Engine::SwapCurrent(prev);
+    std::vector<ws::Animator*> animators;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* a = engine.CreateObject("Panel")->AddComponent<ws::Animator>();
+        a->controller = ctl;
+        animators.push_back(a);
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0)
+            for (auto* a : animators) a->SetBool("isOpen", !a->GetBool("isOpen"));
+        engine.Step(kDt);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PanelAnimators)->Arg(20)->Arg(1000);
+
+}  // namespace

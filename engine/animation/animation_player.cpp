@@ -1,0 +1,155 @@
+// The clip player: clips by name, one playing at a time, on the scaled clock.
+#include <algorithm>
+
+#include "engine/animation/animation_system.h"
+#include "platform/gameobject.h"
+
+namespace ws {
+
+void Animation::Reflect(TypeBuilder<Animation>& t) {
+    t.field("clip", &Animation::clip)
+        .field("animations", &Animation::animations)
+        .field("playAutomatically", &Animation::playAutomatically)
+        .operation("Play", static_cast<bool (Animation::*)()>(&Animation::Play))
+        .operation("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
+}
+
+void Animation::SyncStates() const {
+    auto ensure = [this](const std::shared_ptr<AnimationClip>& c) {
+        if (!c) return;
+        for (AnimationState& s : states_)
+            if (s.clip == c) return;
+        for (AnimationState& s : states_)
+            if (s.name == c->name) {
+                // Scene data or code replaced the clip of that name.
+                s.clip = c;
+                return;
+            }
+        states_.push_back({c->name, c, 1.0f, 0.0f, false});
+    };
+    ensure(clip);
+    for (const auto& c : animations) ensure(c);
+}
+
+AnimationState* Animation::Find(const std::string& name) const {
+    SyncStates();
+    for (AnimationState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+AnimationState* Animation::State(const std::string& name) { return Find(name); }
+
+const std::deque<AnimationState>& Animation::states() const {
+    SyncStates();
+    return states_;
+}
+
+int Animation::GetClipCount() const { return static_cast<int>(states().size()); }
+
+void Animation::AddClip(const std::shared_ptr<AnimationClip>& c, const std::string& name) {
+    if (!c) return;
+    if (name.empty() || name == c->name) {
+        if (std::find(animations.begin(), animations.end(), c) == animations.end())
+            animations.push_back(c);
+        SyncStates();
+        return;
+    }
+    SyncStates();
+    for (AnimationState& s : states_)
+        if (s.name == name) {
+            s.clip = c;
+            return;
+        }
+    states_.push_back({name, c, 1.0f, 0.0f, false});
+}
+
+bool Animation::Play() {
+    if (!clip) return false;
+    SyncStates();
+    for (AnimationState& s : states_)
+        if (s.clip == clip) return Play(s.name);
+    return false;
+}
+
+bool Animation::Play(const std::shared_ptr<AnimationClip>& c) {
+    if (!c) return false;
+    AddClip(c);
+    for (AnimationState& s : states_)
+        if (s.clip == c) return Play(s.name);
+    return false;
+}
+
+bool Animation::Play(const std::string& name) {
+    AnimationState* target = Find(name);
+    if (!target) return false;
+    for (AnimationState& s : states_) {
+        if (&s == target) continue;
+        s.playing = false;
+        s.time = 0;
+    }
+    if (!target->playing) {
+        target->playing = true;
+        target->time = 0;
+    }
+    return true;
+}
+
+void Animation::Stop() {
+    for (AnimationState& s : states_) {
+        s.playing = false;
+        s.time = 0;
+    }
+}
+
+void Animation::Stop(const std::string& name) {
+    if (AnimationState* s = Find(name)) {
+        s->playing = false;
+        s->time = 0;
+    }
+}
+
+bool Animation::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const AnimationState& s) { return s.playing; });
+}
+
+bool Animation::IsPlaying(const std::string& name) const {
+    AnimationState* s = Find(name);
+    return s && s->playing;
+}
+
+void Animation::OnEnable() {
+    if (Engine* e = Engine::current())
+        if (auto* sys = e->Get<AnimationSystem>()) sys->Track(this);
+    if (playAutomatically && clip) Play();
+}
+
+void Animation::OnDisable() {
+    if (Engine* e = Engine::current())
+        if (auto* sys = e->Get<AnimationSystem>()) sys->Untrack(this);
+}
+
+void Animation::Advance(float dt) {
+    GameObject* go = gameObject();
+    if (!go) return;
+    // By index: a procedural motion may add clips while this runs.
+    for (size_t i = 0; i < states_.size(); ++i) {
+        AnimationState& s = states_[i];
+        if (!s.playing || !s.clip) continue;
+        const AnimationClip& c = *s.clip;
+        s.time += dt * s.speed;
+        // Frame steps summed in floats fall a hair short of the length; a clip that sets a
+        // rate of fire must not run a frame long.
+        constexpr float kSlack = 1e-5f;
+        bool ended = c.wrapMode == WrapMode::Once &&
+                     (s.speed >= 0 ? s.time >= c.length - kSlack : s.time <= kSlack);
+        c.SampleAnimation(*go, c.WrapTime(s.time));
+        if (ended) {
+            s.playing = false;
+            s.time = 0;
+        }
+    }
+}
+
+}  // namespace ws

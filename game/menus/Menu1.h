@@ -1,0 +1,25 @@
+// An animated panel: a screen of the interface that opens and closes through its animator's
+// "isOpen" flag and takes touches only while that animation rests in "Open".
+#pragma once
+
+#include "platform/animation.h"
+#include "platform/component.h"
+#include "platform/ui.h"
+
+class Menu1 : public ws::Component {
+public:
+    static void Reflect(ws::TypeBuilder<Menu1>& t);
+
+    ws::Ref<ws::Animator> _animator;        // on the same object, taken at creation
+    ws::Ref<ws::CanvasGroup> _canvasGroup;  // on the same object, taken at creation
+
+    // The animator's "isOpen"; the panel keeps no state of its own.
+    bool isOpen() const;
+    void set_isOpen(bool open);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void ApplyInteractivity();
+};

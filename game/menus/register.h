@@ -1,0 +1,5 @@
+// Registers the menu components (animated panel, main menu, level selection, level pages,
+// shop) with the engine's type registry.
+#pragma once
+
+void RegisterMenusTypes();
