@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
+#include "game/level/register.h"
 #include "game/menus/register.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     ws::RegisterAudioTypes();
     ws::RegisterEffectsTypes();
     RegisterMenusTypes();
+    RegisterLevelTypes();
 }
 
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {

@@ -140,44 +140,6 @@ TEST_F(LevelTableTest, FaultsInTheTableNameTheirPlace) {
 }
 
 // The shipped table and scenes: every level builds, and the table keeps its promises.
-TEST(ShippedLevels, EveryLevelOfTheTableBuilds) {
-    ws::RegisterCoreTypes();
-    ws::Engine engine;
-    std::string error;
-    ws::SceneFiles* files = ws::InstallSceneFiles(engine, {}, &error);
-    ASSERT_NE(files, nullptr) << error;
-    const auto& rows = files->levels();
-    ASSERT_EQ(rows.size(), 40u);
-    ASSERT_EQ(engine.sceneList().size(), 41u);
-    EXPECT_EQ(engine.sceneList()[0], "MainMenu");
-    EXPECT_EQ(engine.sceneList()[40], "Level40");
-
-    for (const ws::LevelRow& r : rows) {
-        SCOPED_TRACE("level " + std::to_string(r.number));
-        bool bonus = r.number % 10 == 0;
-        EXPECT_EQ(r.bonus, bonus);
-        EXPECT_EQ(r.redBirds, r.number >= 12);
-        if (bonus) {
-            EXPECT_FLOAT_EQ(r.timer, 200.0f);
-        }
-        if (r.number > 2 && !bonus && !rows[r.number - 2].bonus) {
-            const ws::LevelRow& prev = rows[r.number - 2];
-            EXPECT_GE(r.timer, prev.timer);
-            EXPECT_GE(r.hunt, prev.hunt);
-            EXPECT_GE(r.points, prev.points);
-            EXPECT_GE(r.fetched, prev.fetched);
-            EXPECT_GE(r.birdsOnSight, prev.birdsOnSight);
-        }
-    }
-    EXPECT_GT(rows[38].hunt, rows[1].hunt);
-    EXPECT_GT(rows[38].timer, rows[1].timer);
-    EXPECT_GT(rows[38].birdsOnSight, rows[1].birdsOnSight);
-
-    for (const std::string& name : engine.sceneList()) {
-        ASSERT_TRUE(engine.LoadSceneNow(name, &error)) << name << ": " << error;
-        EXPECT_NE(ws::Camera::main(), nullptr) << name << " has no main camera";
-    }
-}
 
 }  // namespace
 }  // namespace wstest

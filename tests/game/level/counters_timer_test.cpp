@@ -43,10 +43,9 @@ TEST_F(CountersTest, ShowWhatTheScoringCodeReports) {
         {"Canvas/Play/Hits", [](int v) { TotalBirdHits::instance->UpdateBirdHitCount(v); }, 3,
          "3/10"},
         // The level's running points, which red birds can make negative.
-        {"Canvas/Play/Points", [](int v) { TotalCoins::instance->UpdateCoins(v); }, -23,
-         "-23/100"},
-        {"Canvas/Play/Fetched",
-         [](int v) { DogRetrieveBrid::instance->UpdateRetrievedBirds(v); }, 2, "2/2"},
+        {"Canvas/Play/Points", [](int v) { TotalCoins::instance->UpdateCoins(v); }, -23, "-23/100"},
+        {"Canvas/Play/Fetched", [](int v) { DogRetrieveBrid::instance->UpdateRetrievedBirds(v); },
+         2, "2/2"},
     };
     for (const CounterCase& c : cases) {
         c.report(c.value);
@@ -99,6 +98,7 @@ struct TimerCase {
     const char* shown;
     bool rated;
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class TimerTest : public LevelTest, public ::testing::WithParamInterface<TimerCase> {
 protected:
@@ -148,7 +148,8 @@ TEST_F(TimerTest, PauseHaltsTheCountdownAndResumeContinuesIt) {
     Menu()->Resume(Panel("Pause"));
     Frames(60);
     EXPECT_NEAR(Timer()->targetTime, paused - 1.0f, 1e-3f);
-    EXPECT_EQ(TextOf("Canvas/Play/Timer"), std::to_string(static_cast<int>(std::floor(paused - 1))));
+    EXPECT_EQ(TextOf("Canvas/Play/Timer"),
+              std::to_string(static_cast<int>(std::floor(paused - 1))));
 }
 
 }  // namespace

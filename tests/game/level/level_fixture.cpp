@@ -25,9 +25,11 @@ std::shared_ptr<ws::AnimatorController> PanelController() {
         ws::AnimatorLayer layer;
         layer.defaultState = "Closed";
         ws::AnimatorStateDef closed{"Closed", nullptr, 1, 0.1f, {}};
-        closed.transitions.push_back({"Open", {{"isOpen", ws::AnimatorCondition::Mode::IsTrue, 0}}});
+        closed.transitions.push_back(
+            {"Open", {{"isOpen", ws::AnimatorCondition::Mode::IsTrue, 0}}});
         ws::AnimatorStateDef open{"Open", nullptr, 1, 0.1f, {}};
-        open.transitions.push_back({"Closed", {{"isOpen", ws::AnimatorCondition::Mode::IsFalse, 0}}});
+        open.transitions.push_back(
+            {"Closed", {{"isOpen", ws::AnimatorCondition::Mode::IsFalse, 0}}});
         layer.states = {closed, open};
         c->layers.push_back(layer);
         return c;
@@ -51,12 +53,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ws::SceneBuild> CodeScenes::Begin(const std::string& name,
-                                                  ws::SceneData& staging) {
+std::unique_ptr<ws::SceneBuild> CodeScenes::Begin(const std::string& name, ws::SceneData& staging) {
     if (name == "MainMenu") {
-        return std::make_unique<OneStepBuild>([this, &staging] {
-            engine_.CreateObject("MainMenu", nullptr, &staging);
-        });
+        return std::make_unique<OneStepBuild>(
+            [this, &staging] { engine_.CreateObject("MainMenu", nullptr, &staging); });
     }
     return std::make_unique<OneStepBuild>([this, &staging] { BuildLevel(staging); });
 }

@@ -31,8 +31,7 @@ inline constexpr int kLastTestLevel = 12;
 class CodeScenes final : public ws::SceneSource {
 public:
     explicit CodeScenes(ws::Engine& engine) : engine_(engine) {}
-    std::unique_ptr<ws::SceneBuild> Begin(const std::string& name,
-                                          ws::SceneData& staging) override;
+    std::unique_ptr<ws::SceneBuild> Begin(const std::string& name, ws::SceneData& staging) override;
     // Targets and timer of the levels built from now on.
     int hunt = 4, points = 100, fetched = 1;
     float timer = 60;

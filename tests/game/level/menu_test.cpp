@@ -79,6 +79,7 @@ struct WayOut {
     bool loadingShown;
     bool closesPanel;
 };
+void PrintTo(const WayOut& c, std::ostream* os) { *os << c.name; }
 
 class WayOutTest : public MenuTest, public ::testing::WithParamInterface<WayOut> {};
 
@@ -100,14 +101,14 @@ TEST_P(WayOutTest, LoadsItsScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, WayOutTest,
-    ::testing::Values(
-        WayOut{"Replay", [](gamplaymanager* m, Menu1* p) { m->Replay(p); }, "Level4", -1, false,
-               true},
-        WayOut{"Next", [](gamplaymanager* m, Menu1* p) { m->Next(p); }, "Level5", -1, false, true},
-        WayOut{"Mainmenu", [](gamplaymanager* m, Menu1* p) { m->Mainmenu(p); }, "MainMenu", 0,
-               true, true},
-        WayOut{"MainMenuNext", [](gamplaymanager* m, Menu1*) { m->MainMenuNext(); }, "MainMenu",
-               1, false, false}),
+    ::testing::Values(WayOut{"Replay", [](gamplaymanager* m, Menu1* p) { m->Replay(p); }, "Level4",
+                             -1, false, true},
+                      WayOut{"Next", [](gamplaymanager* m, Menu1* p) { m->Next(p); }, "Level5", -1,
+                             false, true},
+                      WayOut{"Mainmenu", [](gamplaymanager* m, Menu1* p) { m->Mainmenu(p); },
+                             "MainMenu", 0, true, true},
+                      WayOut{"MainMenuNext", [](gamplaymanager* m, Menu1*) { m->MainMenuNext(); },
+                             "MainMenu", 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Next runs time again at once and loads one second later, although the level was frozen.

@@ -70,8 +70,7 @@ TEST_F(LevelTest, MissionObjectiveWritesTheFourLines) {
         {{10, 60, 250, 3, false}, {"Hunt: 10", "Score: 250", "Fetched: 3", "Time: 60"}},
         {{0, 45, 0, 0, false}, {"Hunt: 0", "Score: 0", "Fetched: 0", "Time: 45"}},
         // A bonus mission shows its fixed lines whatever its numbers.
-        {{12, 200, 300, 0, true},
-         {"Bonus Level:", "Kill as many ", " Birds", " in 200 Seconds"}},
+        {{12, 200, 300, 0, true}, {"Bonus Level:", "Kill as many ", " Birds", " in 200 Seconds"}},
     };
     Load("MainMenu");
     std::vector<myConditions> table;
@@ -127,11 +126,14 @@ TEST_F(LevelTest, PanelStartWritesEquippedLinesOnlyWhenTheMenuAsksForIt) {
 
 TEST_F(LevelTest, MissionCaptionNamesTheSelectedMission) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Mission zero Objective"},    {3, "Mission three Objective"},
-        {11, "Mission eleven Objective"}, {12, "Mission twelve Objective"},
+        {0, "Mission zero Objective"},
+        {3, "Mission three Objective"},
+        {11, "Mission eleven Objective"},
+        {12, "Mission twelve Objective"},
         {29, "Mission twelve Objective"},
         // Outside 0..29 the caption is left as it was.
-        {30, "Mission twelve Objective"}, {-1, "Mission twelve Objective"},
+        {30, "Mission twelve Objective"},
+        {-1, "Mission twelve Objective"},
     };
     Load("MainMenu");
     ws::GameObject* go = engine_.CreateObject("Caption");

@@ -14,6 +14,7 @@ struct Outcome {
     int hunted, points, fetched;
     int stars;  // -1: game over
 };
+void PrintTo(const Outcome& c, std::ostream* os) { *os << c.name; }
 
 class RatingTest : public LevelTest, public ::testing::WithParamInterface<Outcome> {};
 
@@ -59,13 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, RatingTest,
     ::testing::Values(
         // hunt, points, fetch: met or missed, with targets 4 birds, 100 points, 1 fetched
-        Outcome{"AllMet", 4, 100, 1, 4, 100, 1, 3},
-        Outcome{"FetchMissed", 4, 100, 1, 6, 150, 0, 2},
+        Outcome{"AllMet", 4, 100, 1, 4, 100, 1, 3}, Outcome{"FetchMissed", 4, 100, 1, 6, 150, 0, 2},
         Outcome{"PointsMissed", 4, 100, 1, 4, 99, 2, 2},
         Outcome{"OnlyHunt", 4, 100, 1, 5, -23, 0, 1},
         Outcome{"HuntMissedPointsExact", 4, 100, 1, 3, 100, 1, 2},
-        Outcome{"OnlyPoints", 4, 100, 1, 0, 120, 0, 1},
-        Outcome{"OnlyFetch", 4, 100, 1, 0, 0, 1, 1},
+        Outcome{"OnlyPoints", 4, 100, 1, 0, 120, 0, 1}, Outcome{"OnlyFetch", 4, 100, 1, 0, 0, 1, 1},
         Outcome{"AllMissed", 4, 100, 1, 3, 99, 0, -1},
         // A fetch target of 0 is always met, so such a level cannot be lost.
         Outcome{"NoFetchTarget", 4, 100, 0, 0, 0, 0, 1},

@@ -115,6 +115,27 @@ TEST_F(StateTest, EscapeAfterTheLevelClearPanelOpensThePausePanelToo) {
     EXPECT_EQ(interstitials, 2);
 }
 
+// When several flags meet in one frame, game over wins, then a clear, then a pause.
+TEST_F(StateTest, OnePanelPerFrameInOrderOfPrecedence) {
+    const struct {
+        bool over, cleared, paused;
+        const char* opens;
+    } cases[] = {{true, true, true, "GameOver"},
+                 {false, true, true, "LevelClear"},
+                 {false, false, true, "Pause"}};
+    for (const auto& c : cases) {
+        Load("Level3");
+        Frames(1);
+        GameManager::GameOver = c.over;
+        GameManager::LevelCleared = c.cleared;
+        GameManager::GamePaused = c.paused;
+        Frames(1);
+        for (const char* panel : {"GameOver", "LevelClear", "Pause"})
+            EXPECT_EQ(Panel(panel)->isOpen(), std::string(panel) == c.opens)
+                << panel << " with " << c.opens << " winning";
+    }
+}
+
 struct Progress {
     int clearedBefore;
     int clearedAfter;
@@ -141,8 +162,8 @@ TEST_P(ProgressTest, LevelClearRecordsProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
-                         ::testing::Values(Progress{5, 5, 0}, Progress{3, 3, 0},
-                                           Progress{2, 3, 1}, Progress{0, 3, 1}));
+                         ::testing::Values(Progress{5, 5, 0}, Progress{3, 3, 0}, Progress{2, 3, 1},
+                                           Progress{0, 3, 1}));
 
 // The result panels show the figures they are given, and only as many stars.
 TEST_F(StateTest, ResultPanelsShowTheirFigures) {

@@ -1,0 +1,66 @@
+#include "game/level/GamePlayController.h"
+
+#include <string>
+
+#include "game/level/AdHooks.h"
+#include "game/level/DogRetrieveBrid.h"
+#include "game/level/GameManager.h"
+#include "game/level/SavedKeys.h"
+#include "game/level/TotalBirdHits.h"
+#include "game/level/TotalCoins.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+
+void GamePlayController::Reflect(ws::TypeBuilder<GamePlayController>& t) {
+    t.field("huntedBirds", &GamePlayController::huntedBirds)
+        .field("fetchedBirds", &GamePlayController::fetchedBirds)
+        .field("totalPoints", &GamePlayController::totalPoints)
+        .field("birdHunted", &GamePlayController::birdHunted)
+        .field("pointsScored", &GamePlayController::pointsScored)
+        .field("birdsFetched", &GamePlayController::birdsFetched)
+        .field("totalStars", &GamePlayController::totalStars)
+        .operation("LevelClear", &GamePlayController::LevelClear)
+        .operation("huntedBirdsF", &GamePlayController::huntedBirdsF)
+        .operation("fetchedBirdsF", &GamePlayController::fetchedBirdsF)
+        .operation("TotalPoints", &GamePlayController::TotalPoints);
+}
+
+// The banner belongs to the menus; play starts without it.
+void GamePlayController::Awake() { AdHooks::DestroyBanner(); }
+
+void GamePlayController::Start() {
+    instance = this;
+    ws::Log::Info(std::to_string(ws::Prefs::GetString(SavedKeys::Key::Stars).size()));
+    // The counters registered at creation, so they are live before any Start.
+    if (DogRetrieveBrid::instance) DogRetrieveBrid::instance->dogBirdRetrieved = fetchedBirds;
+    if (TotalCoins::instance) TotalCoins::instance->coinsCondition = totalPoints;
+    if (TotalBirdHits::instance) TotalBirdHits::instance->birdsCondition = huntedBirds;
+}
+
+void GamePlayController::UpdateInfo(int birdHunted2, int pointsScored2, int birdsFetched2) {
+    birdHunted = birdHunted2;
+    pointsScored = pointsScored2;
+    birdsFetched = birdsFetched2;
+}
+
+void GamePlayController::LevelClear() {
+    using SavedKeys::Key::DogsFetchingUpdated;
+    GameManager* manager = GameManager::instance.get();
+    if (birdHunted >= huntedBirds) {
+        totalStars += 1;
+    } else if (pointsScored < totalPoints && birdsFetched < fetchedBirds) {
+        // Every target missed: the level is lost and nothing is recorded.
+        int fetched = ws::Prefs::GetInt(DogsFetchingUpdated);
+        if (manager) manager->GameOverBGInfo(birdHunted, fetched, pointsScored);
+        GameManager::GameOver = true;
+        return;
+    }
+    if (pointsScored >= totalPoints) totalStars += 1;
+    // The fetch star counts what the dog itself saved, not the weapon's report.
+    if (ws::Prefs::GetInt(DogsFetchingUpdated) >= fetchedBirds) totalStars += 1;
+    SavedKeys::AppendStarEntry(ws::Scenes::activeIndex(), totalStars);
+    int fetched = ws::Prefs::GetInt(DogsFetchingUpdated);
+    if (manager) manager->LevelClearBGInfo(birdHunted, fetched, pointsScored, totalStars);
+    GameManager::LevelCleared = true;
+}

@@ -1,0 +1,26 @@
+#include "game/level/SimpleTimer.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/level/GamePlayController.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+void SimpleTimer::Reflect(ws::TypeBuilder<SimpleTimer>& t) {
+    t.field("targetTime", &SimpleTimer::targetTime).field("oneTime", &SimpleTimer::oneTime);
+}
+
+void SimpleTimer::Start() { oneTime = true; }
+
+void SimpleTimer::Update() {
+    if (!oneTime) return;
+    targetTime -= ws::Time::deltaTime();
+    // Whole seconds, rounded down: a long last step can show -1 in the final frame.
+    if (auto* text = GetComponent<ws::Text>())
+        text->text = std::to_string(static_cast<long long>(std::floor(targetTime)));
+    if (targetTime < 1.0f) {
+        if (GamePlayController::instance) GamePlayController::instance->LevelClear();
+        oneTime = false;
+    }
+}

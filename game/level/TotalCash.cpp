@@ -1,0 +1,11 @@
+#include "game/level/TotalCash.h"
+
+#include <string>
+
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+void TotalCash::Update() {
+    if (auto* text = GetComponent<ws::Text>())
+        text->text = std::to_string(ws::Prefs::GetInt("TotalCoins"));
+}
