@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
+#include "game/hunt/register.h"
 #include "game/level/register.h"
 #include "game/menus/register.h"
 #include "engine/input/input_system.h"
@@ -28,6 +29,22 @@ void RegisterAllTypes() {
     ws::RegisterEffectsTypes();
     RegisterMenusTypes();
     RegisterLevelTypes();
+    RegisterHuntTypes();
+}
+
+bool AddModules(Game& game, const std::string& contentRoot, std::string& error) {
+    ws::Engine& e = *game.engine;
+    if (!ws::Layers::Load(contentRoot + "/layers.json", &error)) return false;
+    // Input first, so that every other module sees this frame's input.
+    game.input = e.Add(std::make_unique<ws::InputSystem>(e));
+    game.script = game.input->AddSource(std::make_unique<ws::ScriptedInput>());
+    e.Add(std::make_unique<ws::EventSystem>(e));
+    e.Add(std::make_unique<ws::PhysicsWorld>());
+    ws::InstallAnimation(e, contentRoot);
+    ws::InstallAudio(e);
+    ws::InstallEffects(e);
+    game.scenes = ws::InstallSceneFiles(e, contentRoot, &error);
+    return game.scenes != nullptr;
 }
 
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
@@ -52,16 +69,7 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     if (!store) return nullptr;
     e.SetPrefs(std::move(store));
     RegisterAllTypes();
-    if (!ws::Layers::Load(ws::ContentRoot() + "/layers.json", &error)) return nullptr;
-    game->input = e.Add(std::make_unique<ws::InputSystem>(e));
-    game->script = game->input->AddSource(std::make_unique<ws::ScriptedInput>());
-    e.Add(std::make_unique<ws::EventSystem>(e));
-    e.Add(std::make_unique<ws::PhysicsWorld>());
-    ws::InstallAnimation(e, ws::ContentRoot());
-    ws::InstallAudio(e);
-    ws::InstallEffects(e);
-    game->scenes = ws::InstallSceneFiles(e, ws::ContentRoot(), &error);
-    if (!game->scenes) return nullptr;
+    if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     return game;
 }
 

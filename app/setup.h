@@ -29,4 +29,8 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error);
 // Registers every component type of the engine and the game.
 void RegisterAllTypes();
 
+// Adds every engine module to game.engine (input, UI events, physics, animation, audio,
+// effects, scene files from `contentRoot`). Tests use it to run real content.
+bool AddModules(Game& game, const std::string& contentRoot, std::string& error);
+
 }  // namespace wsapp

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/animation_system.h"
+#include "engine/scene/animation_files.h"
 #include "engine/core/register.h"
 #include "platform/assets.h"
 #include "platform/transform.h"

@@ -12,24 +12,19 @@
 #include "engine/scene/scene_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/register.h"
+#include "app/setup.h"
 #include "game/level/register.h"
 #include "game/menus/register.h"
 
 namespace {
 
 struct LevelEngine {
-    ws::Engine engine;
+    wsapp::Game game{std::make_unique<ws::Engine>()};
+    ws::Engine& engine = *game.engine;
     LevelEngine() {
-        ws::RegisterCoreTypes();
-        ws::RegisterUiTypes();
-        ws::RegisterAnimationTypes();
-        RegisterMenusTypes();
-        RegisterLevelTypes();
-        engine.Add(std::make_unique<ws::InputSystem>(engine));
-        engine.Add(std::make_unique<ws::EventSystem>(engine));
+        wsapp::RegisterAllTypes();
         std::string error;
-        if (!ws::InstallSceneFiles(engine, ws::ContentRoot(WS_CONTENT_DIR), &error)) std::abort();
-        ws::InstallAnimation(engine, ws::ContentRoot(WS_CONTENT_DIR));
+        if (!wsapp::AddModules(game, ws::ContentRoot(WS_CONTENT_DIR), error)) std::abort();
     }
 };
 

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "app/setup.h"
 #include "engine/core/register.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/register.h"
+#include "game/hunt/raycastfire.h"
 #include "game/level/AdHooks.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
@@ -31,18 +33,11 @@ namespace {
 class LevelContentTest : public ::testing::Test {
 protected:
     LevelContentTest() {
-        ws::RegisterCoreTypes();
-        ws::RegisterUiTypes();
-        ws::RegisterAnimationTypes();
-        RegisterMenusTypes();
-        RegisterLevelTypes();
-        auto* input = engine_.Add(std::make_unique<ws::InputSystem>(engine_));
-        script_ = input->AddSource(std::make_unique<ws::ScriptedInput>());
-        engine_.Add(std::make_unique<ws::EventSystem>(engine_));
+        wsapp::RegisterAllTypes();
         std::string error;
-        files_ = ws::InstallSceneFiles(engine_, ws::ContentRoot(), &error);
-        EXPECT_NE(files_, nullptr) << error;
-        ws::InstallAnimation(engine_, ws::ContentRoot());
+        EXPECT_TRUE(wsapp::AddModules(game_, ws::ContentRoot(), error)) << error;
+        script_ = game_.script;
+        files_ = game_.scenes;
         engine_.openUrl = [this](const std::string& url) {
             opened_ = url;
             return true;
@@ -82,7 +77,8 @@ protected:
     }
 
     static int interstitials;
-    ws::Engine engine_;
+    wsapp::Game game_{std::make_unique<ws::Engine>()};
+    ws::Engine& engine_ = *game_.engine;
     ws::ScriptedInput* script_ = nullptr;
     ws::SceneFiles* files_ = nullptr;
     std::string opened_;
@@ -190,7 +186,10 @@ TEST_F(LevelContentTest, TimerEndsTheLevelOnItsResultPanel) {
     ws::LevelRow row = ws::Levels::Row(5);
     ws::Prefs::SetInt("DogsFetchingUpdated", row.fetched);
     Frames(1);
-    GamePlayController::instance->UpdateInfo(row.hunt, row.points, row.fetched);
+    // The shot resolution hands its figures to the level every frame.
+    raycastfire::instance->totalHits = row.hunt;
+    raycastfire::instance->totalhitPoints = row.points;
+    raycastfire::instance->dogFetchedBirds = row.fetched;
     Frames(60);
     ASSERT_TRUE(Panel("LevelClear")->isOpen());
     EXPECT_EQ(ws::Prefs::GetString("Stars"), "53,");

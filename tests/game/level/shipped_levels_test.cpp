@@ -7,10 +7,11 @@
 
 TEST(ShippedLevels, EveryLevelOfTheTableBuilds) {
     wsapp::RegisterAllTypes();
-    ws::Engine engine;
+    wsapp::Game game{std::make_unique<ws::Engine>()};
+    ws::Engine& engine = *game.engine;
     std::string error;
-    ws::SceneFiles* files = ws::InstallSceneFiles(engine, {}, &error);
-    ASSERT_NE(files, nullptr) << error;
+    ASSERT_TRUE(wsapp::AddModules(game, ws::ContentRoot(), error)) << error;
+    ws::SceneFiles* files = game.scenes;
     const auto& rows = files->levels();
     ASSERT_EQ(rows.size(), 40u);
     ASSERT_EQ(engine.sceneList().size(), 41u);

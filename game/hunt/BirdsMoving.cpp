@@ -1,0 +1,135 @@
+#include "game/hunt/BirdsMoving.h"
+
+#include "game/hunt/BirdController.h"
+#include "game/hunt/TutorialSteps.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/renderer.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+
+namespace {
+constexpr int kFirstRedLevel = 12;
+constexpr float kArrivedWithin = 2.0f;
+constexpr float kFeatherLife = 3.0f;
+constexpr float kSwitchOffAfter = 5.0f;
+}  // namespace
+
+void BirdsMoving::Reflect(ws::TypeBuilder<BirdsMoving>& t) {
+    t.field("point1", &BirdsMoving::point1)
+        .field("point2", &BirdsMoving::point2)
+        .field("counter", &BirdsMoving::counter)
+        .field("speedBird", &BirdsMoving::speedBird)
+        .field("FeatherEffect", &BirdsMoving::FeatherEffect)
+        .field("oneTime", &BirdsMoving::oneTime)
+        .field("die", &BirdsMoving::die)
+        .field("dieAnimation", &BirdsMoving::dieAnimation)
+        .field("anim", &BirdsMoving::anim)
+        .field("colorBird", &BirdsMoving::colorBird)
+        .field("oneTime3", &BirdsMoving::oneTime3)
+        .field("randomColor", &BirdsMoving::randomColor)
+        .operation("DieBird", &BirdsMoving::DieBird)
+        .operation("ObjectDisable", &BirdsMoving::ObjectDisable);
+}
+
+// Runs on the bird's first frame, after the spawner has given it its waypoints, so the
+// spawner's own draws for this bird come first.
+void BirdsMoving::Start() {
+    counter = kToMiddle;
+    speedBird = ws::Random::Range(3, 6);
+    oneTime = true;
+    anim = GetComponent<ws::Animation>();
+
+    BirdController* spawner = BirdController::instance.get();
+    if (ws::Scenes::activeIndex() >= kFirstRedLevel && spawner && spawner->suddenBird) {
+        randomColor = ws::Random::Range(0, 100);
+        if (isRed() && colorBird) {
+            if (auto* body = colorBird->GetComponent<ws::MeshRenderer>())
+                body->material()->color = ws::Color::red();
+        }
+    }
+    if (TutorialSteps::InTutorialLevel()) counter = kParked;
+}
+
+void BirdsMoving::Update() {
+    if (die) counter = kDead;
+    switch (counter) {
+        case kToMiddle:
+            FlyTowards(point1.get());
+            if (point1 && ws::Vector3::Distance(transform()->position(),
+                                                point1->transform()->position()) < kArrivedWithin)
+                counter = kToExit;
+            break;
+        case kToExit:
+            FlyTowards(point2.get());
+            if (point2 && ws::Vector3::Distance(transform()->position(),
+                                                point2->transform()->position()) < kArrivedWithin) {
+                BirdController* spawner = BirdController::instance.get();
+                if (!spawner) break;
+                spawner->InsBirdNow();
+                ws::Destroy(gameObject());
+            }
+            break;
+        case kDead:
+            PlayDead();
+            break;
+        default:
+            break;  // parked
+    }
+}
+
+void BirdsMoving::FlyTowards(ws::GameObject* target) {
+    if (!target) return;
+    ws::Transform* self = transform();
+    ws::Vector3 goal = target->transform()->position();
+    self->SetPosition(ws::Vector3::MoveTowards(
+        self->position(), goal, static_cast<float>(speedBird) * ws::Time::smoothDeltaTime()));
+    if ((goal - self->position()).sqrMagnitude() > ws::Mathf::Epsilon) self->LookAt(goal);
+}
+
+void BirdsMoving::PlayDead() {
+    if (ws::Animation* player = anim.get()) {
+        player->Stop();
+        player->clip = dieAnimation;
+        player->Play();
+    }
+    if (auto* body = GetComponent<ws::Rigidbody>()) body->useGravity = true;
+
+    if (TutorialSteps::InTutorialLevel() || !oneTime) return;
+    BirdController* spawner = BirdController::instance.get();
+    if (!spawner) return;
+    spawner->InsBirdNow();
+    Invoke(&BirdsMoving::ObjectDisable, kSwitchOffAfter);
+    oneTime = false;
+}
+
+void BirdsMoving::DieBird() {
+    counter += 1;
+    if (FeatherEffect) {
+        ws::GameObject* burst =
+            ws::Instantiate(FeatherEffect.get(), transform()->position(), transform()->rotation());
+        if (burst) ws::Destroy(burst, kFeatherLife);
+    }
+    ws::Log::Info("I am here");
+    if (TutorialSteps::InTutorialLevel() && !oneTime3) {
+        TutorialSteps::TimeScaleIncrease(1, false);
+        oneTime3 = true;
+    }
+    die = true;
+}
+
+void BirdsMoving::ObjectDisable() { gameObject()->SetActive(false); }
+
+void BirdsMoving::AssignPoints(ws::GameObject* point1Send, ws::GameObject* point2Send) {
+    point1 = point1Send;
+    point2 = point2Send;
+}
+
+// Birds of one flock pass through each other instead of bumping off course.
+void BirdsMoving::OnCollisionEnter(const ws::Collision& collision) {
+    if (!collision.gameObject || !collision.gameObject->CompareTag("Bird")) return;
+    if (auto* own = GetComponent<ws::Collider>(); own && collision.collider)
+        ws::Physics::IgnoreCollision(collision.collider, own);
+}

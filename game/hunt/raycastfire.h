@@ -1,0 +1,55 @@
+// The shot resolution of the player's firearms: casts each bullet from the muzzle, pushes
+// and damages what it hits, and scores it by its tag: a normal bird dies, earns coins and
+// goes to the dog; the red bird costs coins; a shot dog ends the level; a surface gets its
+// impact effect. Once per frame it also turns the aim marker red over a bird, starts the
+// tutorial's first step and hands the level's counters to the level result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/gameobject.h"
+#include "platform/math.h"
+
+class raycastfire : public ws::Component {
+public:
+    static void Reflect(ws::TypeBuilder<raycastfire>& t);
+
+    // How far every shot and the aim ray reach.
+    static constexpr float kShotReach = 10000.0f;
+
+    float force = 500;  // push along the shot
+    float damage = 50;  // the "Damage" message's value
+    float range = 100;  // copied from the gun; the shot always reaches kShotReach
+    ws::LayerMask mask;
+    int projectilecount = 1;  // bullets per shot, all along one ray
+    float inaccuracy = 0.1f;  // copied from the gun; the ray does not use it
+    ws::Ref<ws::GameObject> impactnormal, impactconcrete, impactwood, impactblood, impactwater,
+        impactmetal, impactglass, impactmelee, impactnodecal;
+    ws::Ref<ws::GameObject> playersGun;
+    ws::Ref<ws::GameObject> aimSprite;   // "AIM"
+    std::vector<std::string> textShoot;  // praise lines under a reward
+    int randomCoins = 0;                 // coin change of the latest bird hit
+    int totalHits = 0;                   // normal birds killed
+    int totalhitPoints = 0;              // the level's points; may fall below 0
+    int dogFetchedBirds = 0;             // as the dog reports
+    bool oneTime3 = false;               // the tutorial's aiming step went out
+
+    inline static ws::Ref<raycastfire> instance;
+
+    void fire();
+    void firebullet();
+    void fireMelee();
+    void UpdateBirds(int n);
+    void ResetAnimation();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject);
+    // An impact effect at the hit point, its up axis along the normal, turned at random.
+    void PlaceEffect(ws::GameObject* effect, ws::Vector3 point, ws::Vector3 normal,
+                     ws::Transform* attachTo);
+};

@@ -1,0 +1,17 @@
+#include "game/hunt/register.h"
+
+#include "game/hunt/BirdController.h"
+#include "game/hunt/BirdsMoving.h"
+#include "game/hunt/CameraShake2.h"
+#include "game/hunt/DogAI.h"
+#include "game/hunt/raycastfire.h"
+#include "game/hunt/waitAndDestroy.h"
+
+void RegisterHuntTypes() {
+    ws::RegisterType<BirdController>("BirdController");
+    ws::RegisterType<BirdsMoving>("BirdsMoving");
+    ws::RegisterType<raycastfire>("raycastfire");
+    ws::RegisterType<DogAI>("DogAI");
+    ws::RegisterType<CameraShake2>("CameraShake2");
+    ws::RegisterType<waitAndDestroy>("waitAndDestroy");
+}

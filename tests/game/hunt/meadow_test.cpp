@@ -1,0 +1,190 @@
+// The first hunting ground as the game loads it from content: the bird templates, the
+// flight points around the stand, and a level played on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/register.h"
+#include "engine/effects/effects_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/animation_files.h"
+#include "engine/scene/scene_files.h"
+#include "engine/ui/register.h"
+#include "game/hunt/BirdController.h"
+#include "game/hunt/BirdsMoving.h"
+#include "game/hunt/CameraShake2.h"
+#include "game/hunt/DogAI.h"
+#include "game/hunt/raycastfire.h"
+#include "game/hunt/register.h"
+#include "game/level/GamePlayController.h"
+#include "game/level/register.h"
+#include "game/menus/register.h"
+#include "platform/camera.h"
+#include "platform/layers.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/renderer.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace wstest {
+namespace {
+
+class MeadowTest : public ::testing::Test {
+protected:
+    MeadowTest() {
+        ws::RegisterCoreTypes();
+        ws::RegisterPhysicsTypes();
+        ws::RegisterUiTypes();
+        ws::RegisterAnimationTypes();
+        ws::RegisterEffectsTypes();
+        RegisterMenusTypes();
+        RegisterLevelTypes();
+        RegisterHuntTypes();
+        std::string root = ws::ContentRoot(WS_CONTENT_DIR);
+        std::string error;
+        EXPECT_TRUE(ws::Layers::Load(root + "/layers.json", &error)) << error;
+        engine_.Add(std::make_unique<ws::PhysicsWorld>());
+        ws::InstallAnimation(engine_, root);
+        ws::InstallEffects(engine_);
+        files_ = ws::InstallSceneFiles(engine_, root, &error);
+        EXPECT_NE(files_, nullptr) << error;
+    }
+
+    void Load(const std::string& name) {
+        std::string error;
+        ASSERT_TRUE(engine_.LoadSceneNow(name, &error)) << error;
+    }
+    void RunFor(float seconds) {
+        double end = engine_.clock().unscaledTime + seconds - 1e-6;
+        while (engine_.clock().unscaledTime < end) engine_.Step(1.0f / 60.0f);
+    }
+    ws::GameObject* Find(const std::string& path) {
+        for (ws::GameObject* root : engine_.activeScene()->roots) {
+            size_t slash = path.find('/');
+            if (root->name() != path.substr(0, slash)) continue;
+            if (slash == std::string::npos) return root;
+            ws::Transform* t = root->transform()->Find(path.substr(slash + 1));
+            if (t) return t->gameObject();
+        }
+        return nullptr;
+    }
+    ws::Vector3 Eye() { return Find("Player/Main Camera")->transform()->position(); }
+    // The highest point of any tree's crown.
+    float TreeLine() {
+        float top = 0;
+        for (ws::Transform* tree : Find("Meadow/Trees")->transform()->children()) {
+            ws::Transform* crown = tree->Find("Crown");
+            float radius =
+                crown->GetComponent<ws::SphereCollider>()->radius * crown->lossyScale().y;
+            top = std::max(top, crown->position().y + radius);
+        }
+        return top;
+    }
+
+    ws::Engine engine_;
+    ws::SceneFiles* files_ = nullptr;
+};
+
+TEST_F(MeadowTest, BirdTemplatesComeInShopOrderReadyToFlyAndFall) {
+    Load("Level3");
+    BirdController* spawner = BirdController::instance.get();
+    ASSERT_NE(spawner, nullptr);
+    const char* shopOrder[] = {"Mallard", "Pheasant", "Goose", "Pigeon", "Crow"};
+    ASSERT_EQ(spawner->listBirds.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        ws::GameObject* bird = spawner->listBirds[i].get();
+        ASSERT_NE(bird, nullptr);
+        SCOPED_TRACE(bird->name());
+        EXPECT_EQ(bird->name(), shopOrder[i]);
+        EXPECT_EQ(bird->tag(), "Bird");
+        EXPECT_EQ(bird->layer(), ws::Layers::NameToLayer("Bird"));
+        auto* moving = bird->GetComponent<BirdsMoving>();
+        ASSERT_NE(moving, nullptr);
+        EXPECT_NE(moving->FeatherEffect.get(), nullptr);
+        ASSERT_NE(moving->dieAnimation, nullptr);
+        ASSERT_NE(moving->colorBird.get(), nullptr);
+        EXPECT_NE(moving->colorBird->GetComponent<ws::MeshRenderer>(), nullptr);
+        EXPECT_NE(bird->GetComponent<ws::Collider>(), nullptr);
+        ASSERT_NE(bird->GetComponent<ws::Rigidbody>(), nullptr);
+        EXPECT_FALSE(bird->GetComponent<ws::Rigidbody>()->useGravity);
+        auto* clips = bird->GetComponent<ws::Animation>();
+        ASSERT_NE(clips, nullptr);
+        ASSERT_NE(clips->clip, nullptr);
+        EXPECT_EQ(clips->clip->wrapMode, ws::WrapMode::Loop) << "the wings flap on";
+    }
+}
+
+TEST_F(MeadowTest, FlightStaysInShootingRangeAboveTheTreesWithThePlayersKit) {
+    Load("Level3");
+    ws::GameObject* player = ws::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(ws::Camera::main()->gameObject(), Find("Player/Main Camera"));
+    EXPECT_EQ(CameraShake2::instance->gameObject(), Find("Player/Main Camera"));
+    ASSERT_NE(raycastfire::instance.get(), nullptr);
+    EXPECT_FALSE(raycastfire::instance->mask.Contains(ws::Layers::NameToLayer("Player")));
+    ASSERT_NE(Find("Player/FirePosition"), nullptr);
+    EXPECT_NE(raycastfire::instance->aimSprite.get(), nullptr);
+    EXPECT_GE(DogAI::instance->dogPoints.size(), 2u);
+    EXPECT_NE(DogAI::instance->birdMouth.get(), nullptr);
+
+    float treeLine = TreeLine();
+    for (const char* group : {"FlightPoints/Middle", "FlightPoints/West", "FlightPoints/East"})
+        for (ws::Transform* p : Find(group)->transform()->children()) {
+            float d = ws::Vector3::Distance(p->position(), Eye());
+            EXPECT_GE(d, 20.0f) << p->gameObject()->name();
+            EXPECT_LE(d, 60.0f) << p->gameObject()->name();
+            EXPECT_GT(p->position().y, treeLine + 2.0f) << p->gameObject()->name();
+        }
+
+    // Along their whole flight too, for a good while of play.
+    int birdsSeen = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        engine_.Step(1.0f / 60.0f);
+        int flying = 0;
+        ws::ForEachObject([&](ws::GameObject* go) {
+            auto* b = go->GetComponent<BirdsMoving>();
+            if (!b || !go->activeInHierarchy() || b->die) return;
+            ++flying;
+            float d = ws::Vector3::Distance(go->transform()->position(), Eye());
+            ASSERT_GE(d, 20.0f);
+            ASSERT_LE(d, 60.0f);
+            ASSERT_GT(go->transform()->position().y, treeLine);
+        });
+        ASSERT_EQ(flying, 3) << "frame " << frame;
+        birdsSeen = std::max(birdsSeen, flying);
+    }
+    EXPECT_EQ(birdsSeen, 3);
+}
+
+TEST_F(MeadowTest, ShotBirdIsScoredAndFetchedThroughTheDogButton) {
+    ws::Prefs::SetInt("TotalCoins", 0);
+    Load("Level3");
+    RunFor(8);
+    BirdsMoving* target = nullptr;
+    ws::ForEachObject([&](ws::GameObject* go) {
+        if (!target) target = go->GetComponent<BirdsMoving>();
+    });
+    ASSERT_NE(target, nullptr);
+    ws::Transform* muzzle = Find("Player/FirePosition")->transform();
+    muzzle->LookAt(target->transform()->position());
+    raycastfire::instance->fire();
+    ASSERT_TRUE(target->die);
+    EXPECT_EQ(raycastfire::instance->totalHits, 1);
+    EXPECT_GT(ws::Prefs::GetInt("TotalCoins"), 0);
+
+    RunFor(4);  // the bird lands
+    auto* button = Find("LevelUI/Canvas/PlayScreen/DogUnleashed")->GetComponent<ws::Button>();
+    button->Press();
+    ASSERT_TRUE(DogAI::instance->startMoving);
+    for (int i = 0; i < 60 * 40 && DogAI::instance->startMoving; ++i) engine_.Step(1.0f / 60.0f);
+    EXPECT_EQ(DogAI::instance->counterDog, 1);
+    EXPECT_EQ(ws::Prefs::GetInt("DogsFetchingUpdated"), 1);
+    RunFor(0.1f);
+    EXPECT_EQ(GamePlayController::instance->birdsFetched, 1);
+}
+
+}  // namespace
+}  // namespace wstest
