@@ -32,6 +32,24 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(1000)->Arg(10000);
 
+// The engine's own share: an Update that does next to nothing.
+class Counter : public ws::Component {
+public:
+    static void Reflect(ws::TypeBuilder<Counter>&) {}
+    int n = 0;
+    void Update() override { ++n; }
+};
+
+void BM_FrameWithCountingObjects(benchmark::State& state) {
+    ws::Engine engine;
+    for (int i = 0; i < state.range(0); ++i)
+        engine.CreateObject("Counter")->AddComponent<Counter>();
+    engine.Step(1.0f / 60.0f);
+    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithCountingObjects)->Arg(1000);
+
 // Objects that sit in the scene without an Update cost nothing per frame.
 void BM_FrameWithStillObjects(benchmark::State& state) {
     ws::Engine engine;
