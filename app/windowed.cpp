@@ -1,0 +1,77 @@
+#include "app/windowed.h"
+
+#include <cstdio>
+
+#include "app/setup.h"
+#include "engine/render/renderer.h"
+#include "engine/window/window.h"
+#include "platform/log.h"
+
+namespace wsapp {
+
+int RunWindowed(const Options& o) {
+    std::string error;
+    // Made before the game, so that the game (and its renderer) goes first at the end,
+    // while the GL context still exists.
+    ws::Window window;
+    auto game = MakeGame(o, error);
+    if (!game) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+    ws::Engine& e = *game->engine;
+
+    ws::WindowOptions wo;
+    if (o.window) {
+        wo.width = o.window->width;
+        wo.height = o.window->height;
+    }
+    wo.fullscreen = o.fullscreen;
+    if (!window.Open(wo, &error)) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+    ws::Log::Info(window.glDescription());
+    auto* renderer = e.Add(std::make_unique<ws::RenderSystem>(e));
+    if (!renderer->Init(&error)) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+    renderer->SetOutput(window.drawableWidth(), window.drawableHeight(), false);
+
+    const double start = ws::Window::Now();
+    e.SetRealClock([start] { return ws::Window::Now() - start; });
+    std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
+    if (!e.LoadSceneNow(scene, &error)) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+
+    double last = ws::Window::Now();
+    while (!window.closeRequested() && !e.quitRequested()) {
+        window.PollEvents();
+        bool screenshot = false;
+        for (const ws::WindowEvent& ev : window.events()) {
+            if (ev.type == ws::WindowEvent::Resized) renderer->SetOutput(ev.width, ev.height, false);
+            if (ev.type != ws::WindowEvent::KeyDown || ev.repeat) continue;
+            if (ev.key == "F11") window.ToggleFullscreen();
+            if (ev.key == "F12") screenshot = true;
+            if (ev.key == "F3") renderer->showStats = !renderer->showStats;
+        }
+        double now = ws::Window::Now();
+        e.Step(static_cast<float>(now - last));  // the engine caps long steps itself
+        last = now;
+        if (screenshot) {
+            std::string path = ws::NextScreenshotPath(e.config().dataDir);
+            if (renderer->SaveScreenshot(path, &error))
+                ws::Log::Info("screenshot " + path);
+            else
+                ws::Log::Error(error);
+        }
+        window.SwapBuffers();
+    }
+    renderer->Shutdown();
+    return 0;
+}
+
+}  // namespace wsapp

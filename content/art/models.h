@@ -1,0 +1,59 @@
+// The makers behind the art's asset names (see art.h for the names themselves).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/renderer.h"
+#include "platform/ui.h"
+
+namespace ws::art {
+
+// Scenery
+std::shared_ptr<Mesh> MakePine(int variant);
+std::shared_ptr<Mesh> MakeBroadleaf(int variant);
+std::shared_ptr<Mesh> MakeBush(int variant);
+std::shared_ptr<Mesh> MakeRock(int variant);
+std::shared_ptr<Mesh> MakeHills();
+std::shared_ptr<Mesh> MakePondWater();
+std::shared_ptr<Mesh> MakeReeds();
+std::shared_ptr<Mesh> MakeStand();
+// Grass blades over one tile of the meadow (tile x, z of a grid of `tiles` x `tiles`
+// around the stand); `tier` 0..2 are added together as quality rises.
+std::shared_ptr<Mesh> MakeGrassTile(int tileX, int tileZ, int tier);
+inline constexpr int kGrassTiles = 4;
+inline constexpr float kGrassTileSize = 30.0f;
+
+// Birds: "Mallard", "Pheasant", "Goose", "Pigeon", "Crow".
+bool IsBirdType(const std::string& type);
+std::shared_ptr<Mesh> MakeBirdBody(const std::string& type);
+std::shared_ptr<Mesh> MakeBirdHead(const std::string& type);
+std::shared_ptr<Mesh> MakeBirdWing(const std::string& type, bool left);
+Color BirdPlumage(const std::string& type);
+// Where the wings join the body, for the left wing (the right one mirrors x).
+Vector3 BirdShoulder(const std::string& type);
+std::shared_ptr<Mesh> MakeBirdInMouth();
+
+// The dog
+std::shared_ptr<Mesh> MakeDogBody();
+std::shared_ptr<Mesh> MakeDogLeg();
+std::shared_ptr<Mesh> MakeDogTail();
+std::shared_ptr<Texture> MakeDogSkin(int dog);
+inline constexpr int kDogCount = 4;
+
+// Guns: "BoltRifle", "PumpShotgun", "LeverRifle", "SemiAutoRifle", "DoubleBarrel".
+bool IsGunType(const std::string& type);
+std::shared_ptr<Mesh> MakeGun(const std::string& type);
+std::shared_ptr<Mesh> MakeMagazine();
+std::shared_ptr<Mesh> MakePump();
+std::shared_ptr<Mesh> MakeShell(bool shotgun);
+std::shared_ptr<Mesh> MakeMuzzleFlash();
+// Where the muzzle of each gun is, in the gun's space.
+Vector3 GunMuzzle(const std::string& type);
+
+// Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
+std::shared_ptr<Texture> MakePicture(const std::string& name);
+// The nine-slice borders of the interface pieces (zero for the rest).
+Vector4 PictureBorder(const std::string& name);
+
+}  // namespace ws::art

@@ -1,0 +1,454 @@
+#include "engine/render/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/render/shaders.h"
+#include "platform/camera.h"
+#include "platform/effects.h"
+#include "platform/light.h"
+#include "platform/renderer.h"
+
+namespace ws::render {
+
+namespace {
+
+// The look of the outdoors, in linear light: a clear afternoon.
+constexpr Vector3 kZenith{0.10f, 0.27f, 0.70f};
+constexpr Vector3 kHorizon{0.62f, 0.74f, 0.86f};
+constexpr Vector3 kBelow{0.30f, 0.36f, 0.30f};
+constexpr Vector3 kSkyAmbient{0.25f, 0.30f, 0.42f};
+constexpr Vector3 kGroundAmbient{0.17f, 0.15f, 0.10f};
+constexpr float kFogDensity = 0.0022f;
+constexpr float kFogStart = 45.0f;
+
+template <typename T>
+bool IsA(const Component* c) {
+    return c->type() == &detail::TypeStorage<T>();
+}
+
+void SetVec3(const Program& p, const char* name, Vector3 v) {
+    glUniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+void SetMat(const Program& p, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, &m.m[0][0]);
+}
+Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// Batches group by what the shader switches on: mesh, texture, flags.
+bool SameBatch(const auto& a, const auto& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.flat == b.flat && a.unlit == b.unlit &&
+           a.emission == b.emission;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+bool SceneRenderer::Init(std::string* error) {
+    using namespace shaders;
+    if (!world_.Build("world", kWorldVertex, kWorldFragment, error)) return false;
+    if (!depth_.Build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
+    if (!sky_.Build("sky", kFullscreenVertex, kSkyFragment, error)) return false;
+    if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
+    items_.clear();
+    emitters_.clear();
+    cameras_.clear();
+    points_.clear();
+    sun_ = {};
+
+    // Walks each live subtree once, carrying the parent's matrix down.
+    auto visit = [&](auto&& self, GameObject* go, const Matrix4x4& parent) -> void {
+        if (!go->activeSelf() || go->engineState().destroying) return;
+        Transform* t = go->transform();
+        Matrix4x4 world = parent * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        for (const auto& c : go->components()) {
+            Component* comp = c.get();
+            if (!comp->enabled() || comp->engineState().destroying) continue;
+            if (IsA<MeshRenderer>(comp)) {
+                auto* mr = static_cast<MeshRenderer*>(comp);
+                GpuMesh* gm = cache.MeshFor(mr->mesh);
+                if (!gm) continue;
+                const Material* m = mr->material();
+                Item it;
+                it.mesh = gm;
+                it.texture = m->mainTexture ? cache.TextureFor(m->mainTexture, true) : nullptr;
+                it.model = world;
+                it.box = TransformBox(world, gm->boundsMin, gm->boundsMax);
+                it.layer = go->layer();
+                it.castShadows = mr->castShadows && !m->transparent;
+                it.flat = m->flatShading;
+                it.unlit = m->unlit;
+                it.transparent = m->transparent || m->color.a < 0.999f;
+                it.emission = m->emission;
+                it.color = SrgbToLinear(m->color);
+                items_.push_back(it);
+            } else if (IsA<Light>(comp)) {
+                auto* l = static_cast<Light*>(comp);
+                Color c = SrgbToLinear(l->color) * l->intensity;
+                if (l->type == Light::Directional) {
+                    if (!sun_.present) {
+                        sun_.present = true;
+                        sun_.direction = (t->rotation() * Vector3::forward()).normalized();
+                        sun_.color = c;
+                        sun_.shadows = l->shadows;
+                    }
+                } else if (points_.size() < 4 && l->intensity > 0) {
+                    points_.push_back({world.MultiplyPoint({}), l->range, c});
+                }
+            } else if (IsA<Camera>(comp)) {
+                cameras_.push_back(static_cast<Camera*>(comp));
+            } else if (IsA<ParticleSystem>(comp)) {
+                auto* ps = static_cast<ParticleSystem*>(comp);
+                if (ps->particleCount() == 0) continue;
+                Emitter e{ps, go->layer(), nullptr, false, Color::white()};
+                // A material beside the emitter styles its particles: texture, tint, and
+                // emission for additive light (flashes, fire).
+                if (auto* mr = go->GetComponent<MeshRenderer>(); mr && !mr->mesh) {
+                    const Material* m = mr->material();
+                    if (m->mainTexture) e.texture = cache.TextureFor(m->mainTexture, true);
+                    e.additive = m->emission > 0;
+                    e.tint = SrgbToLinear(m->color);
+                }
+                emitters_.push_back(e);
+            }
+        }
+        for (Transform* child : t->children()) self(self, child->gameObject(), world);
+    };
+    const Matrix4x4 identity;
+    for (SceneData* s : {engine.activeScene(), &engine.persistentScene()}) {
+        if (!s || !s->live) continue;
+        for (GameObject* root : s->roots) visit(visit, root, identity);
+    }
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+View SceneRenderer::MakeView(Camera* cam, float aspect) const {
+    View v;
+    v.camera = cam;
+    Transform* t = cam->transform();
+    Quaternion r = t->rotation();
+    v.position = t->position();
+    v.right = r * Vector3::right();
+    v.up = r * Vector3::up();
+    v.forward = r * Vector3::forward();
+    v.view = ViewFromPose(v.position, r);
+    float n = std::max(cam->nearClipPlane, 0.01f);
+    float f = std::max(cam->farClipPlane, n + 0.1f);
+    float fov = Mathf::Clamp(cam->fieldOfView, 1.0f, 179.0f);
+    v.proj = Perspective(fov, aspect, n, f);
+    v.viewProj = v.proj * v.view;
+    v.mask = cam->cullingMask;
+    v.farClip = f;
+    return v;
+}
+
+void SceneRenderer::SetLighting(const Program& p, const View& v) const {
+    SetVec3(p, "uCamPos", v.position);
+    if (sun_.present) {
+        SetVec3(p, "uSunDir", sun_.direction);
+        SetVec3(p, "uSunColor", Rgb(sun_.color));
+        SetVec3(p, "uSkyAmbient", kSkyAmbient);
+        SetVec3(p, "uGroundAmbient", kGroundAmbient);
+        SetVec3(p, "uHorizon", kHorizon);
+        glUniform1f(p.Uniform("uFogDensity"), kFogDensity);
+        glUniform1f(p.Uniform("uFogStart"), kFogStart);
+    } else {
+        // Indoors-like even light, no fog: menus and scenes without a sun.
+        SetVec3(p, "uSunDir", {0, -1, 0});
+        SetVec3(p, "uSunColor", {0.35f, 0.35f, 0.35f});
+        SetVec3(p, "uSkyAmbient", {0.65f, 0.65f, 0.65f});
+        SetVec3(p, "uGroundAmbient", {0.4f, 0.4f, 0.4f});
+        SetVec3(p, "uHorizon", kHorizon);
+        glUniform1f(p.Uniform("uFogDensity"), 0.0f);
+        glUniform1f(p.Uniform("uFogStart"), 0.0f);
+    }
+}
+
+void SceneRenderer::RenderShadows(const View& main, int size, GpuCache& cache, DrawCounter& dc) {
+    shadowsOn_ = size > 0 && sun_.present && sun_.shadows;
+    if (!shadowsOn_) return;
+    if (size != shadowSize_) {
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        if (!shadowTex_) glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = size;
+    }
+    // The play area: a square ahead of the viewer, snapped to whole texels so that the
+    // shadows do not crawl as the view turns.
+    const float half = 70.0f, depthRange = 400.0f;
+    Vector3 flatFwd{main.forward.x, 0, main.forward.z};
+    Vector3 center = main.position + flatFwd.normalized() * (half * 0.5f);
+    Quaternion rot = Quaternion::LookRotation(sun_.direction,
+                                              std::fabs(sun_.direction.y) > 0.99f ? Vector3::forward()
+                                                                                 : Vector3::up());
+    Matrix4x4 lightView = ViewFromPose({}, rot);
+    Vector3 lc = lightView.MultiplyPoint(center);
+    float texel = 2.0f * half / static_cast<float>(size);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    Matrix4x4 proj = Ortho(lc.x - half, lc.x + half, lc.y - half, lc.y + half, lc.z - depthRange * 0.5f,
+                           lc.z + depthRange * 0.5f);
+    lightViewProj_ = proj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);  // thin leaves and wings cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    SetMat(depth_, "uLightViewProj", lightViewProj_);
+    Frustum fr(lightViewProj_);
+    order_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        // The gun in hand is drawn by its own camera and casts nothing onto the world.
+        if (it.castShadows && main.mask.Contains(it.layer) && fr.Intersects(it.box)) order_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return items_[a].mesh < items_[b].mesh; });
+    for (size_t b = 0; b < order_.size();) {
+        size_t e = b + 1;
+        while (e < order_.size() && items_[order_[e]].mesh == items_[order_[b]].mesh) ++e;
+        DrawRun(order_, b, e, cache, dc, depth_, true);
+        b = e;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size_t end,
+                            GpuCache& cache, DrawCounter& dc, const Program& p, bool depthOnly) {
+    instances_.resize(end - begin);
+    for (size_t i = begin; i < end; ++i) {
+        const Item& it = items_[order[i]];
+        Instance& in = instances_[i - begin];
+        std::memcpy(in.model, &it.model.m[0][0], sizeof in.model);
+        in.color[0] = it.color.r, in.color[1] = it.color.g, in.color[2] = it.color.b, in.color[3] = it.color.a;
+    }
+    const Item& first = items_[order[begin]];
+    if (!depthOnly) {
+        glUniform1i(p.Uniform("uFlat"), first.flat);
+        glUniform1i(p.Uniform("uUnlit"), first.unlit);
+        glUniform1f(p.Uniform("uEmission"), first.emission);
+        glUniform1i(p.Uniform("uHasTex"), first.texture != nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->id : 0);
+    }
+    glBindVertexArray(first.mesh->vao);
+    size_t offset = cache.UploadInstances(instances_, 0, instances_.size());
+    GpuCache::BindInstanceAttributes(offset);
+    glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances_.size()));
+    dc.drawCalls++;
+    dc.triangles += static_cast<int64_t>(first.mesh->indexCount / 3) * static_cast<int64_t>(instances_.size());
+}
+
+void SceneRenderer::DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // clockwise seen from the front, the meshes' convention
+    glDisable(GL_BLEND);
+
+    world_.Use();
+    SetMat(world_, "uViewProj", v.viewProj);
+    SetMat(world_, "uLightViewProj", lightViewProj_);
+    SetLighting(world_, v);
+    glUniform1i(world_.Uniform("uTex"), 0);
+    glUniform1i(world_.Uniform("uShadowMap"), 1);
+    glUniform1i(world_.Uniform("uShadows"), shadowsOn_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+    if (shadowSize_ > 0)
+        glUniform2f(world_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
+                    1.0f / static_cast<float>(shadowSize_));
+    glUniform1i(world_.Uniform("uPointCount"), static_cast<int>(points_.size()));
+    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const PointLight& l = points_[i];
+        glUniform4f(world_.Uniform(kPos[i]), l.position.x, l.position.y, l.position.z, l.range);
+        glUniform3f(world_.Uniform(kColor[i]), l.color.r, l.color.g, l.color.b);
+    }
+
+    DrawOpaque(v, cache, dc);
+    if (drawSky && sun_.present) DrawSky(v, time, dc);
+    DrawTransparent(v, cache, dc);
+    DrawParticles(v, dc);
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc) {
+    Frustum fr(v.viewProj);
+    order_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (!it.transparent && v.mask.Contains(it.layer) && fr.Intersects(it.box)) order_.push_back(i);
+    }
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        const Item &x = items_[a], &y = items_[b];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.texture != y.texture) return x.texture < y.texture;
+        if (x.flat != y.flat) return x.flat < y.flat;
+        if (x.unlit != y.unlit) return x.unlit < y.unlit;
+        return x.emission < y.emission;
+    });
+    for (size_t b = 0; b < order_.size();) {
+        size_t e = b + 1;
+        while (e < order_.size() && SameBatch(items_[order_[e]], items_[order_[b]])) ++e;
+        DrawRun(order_, b, e, cache, dc, world_, false);
+        b = e;
+    }
+}
+
+void SceneRenderer::DrawTransparent(const View& v, GpuCache& cache, DrawCounter& dc) {
+    Frustum fr(v.viewProj);
+    order_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.transparent && v.mask.Contains(it.layer) && fr.Intersects(it.box)) order_.push_back(i);
+    }
+    if (order_.empty()) return;
+    // Farthest first, so that nearer glass and water blend over what lies behind.
+    auto dist = [&](size_t i) {
+        Vector3 c = (items_[i].box.min + items_[i].box.max) * 0.5f;
+        return (c - v.position).sqrMagnitude();
+    };
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return dist(a) > dist(b); });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    world_.Use();
+    for (size_t b = 0; b < order_.size();) {
+        size_t e = b + 1;
+        while (e < order_.size() && SameBatch(items_[order_[e]], items_[order_[b]])) ++e;
+        DrawRun(order_, b, e, cache, dc, world_, false);
+        b = e;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
+    // After the opaque world, at the far plane: only the pixels the world left open pay
+    // for the clouds.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.Use();
+    SetLighting(sky_, v);
+    SetMat(sky_, "uInvViewProj", v.viewProj.Inverse());
+    SetVec3(sky_, "uZenith", kZenith);
+    SetVec3(sky_, "uBelow", kBelow);
+    glUniform1f(sky_.Uniform("uTime"), time);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    dc.drawCalls++;
+    dc.triangles += 1;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawParticles(const View& v, DrawCounter& dc) {
+    if (emitters_.empty()) return;
+    Frustum fr(v.viewProj);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: blended and additive alike
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particles_.Use();
+    SetLighting(particles_, v);
+    SetMat(particles_, "uViewProj", v.viewProj);
+    SetVec3(particles_, "uCamRight", v.right);
+    SetVec3(particles_, "uCamUp", v.up);
+    glUniform1i(particles_.Uniform("uTex"), 0);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    // Emitters far to near; particles of one emitter are drawn together.
+    std::vector<std::pair<float, size_t>> byDistance;
+    for (size_t i = 0; i < emitters_.size(); ++i) {
+        if (!v.mask.Contains(emitters_[i].layer)) continue;
+        Vector3 p = emitters_[i].system->particles().front().position;
+        byDistance.push_back({-(p - v.position).sqrMagnitude(), i});
+    }
+    std::sort(byDistance.begin(), byDistance.end());
+    for (auto [negDist, idx] : byDistance) {
+        const Emitter& e = emitters_[idx];
+        particleData_.clear();
+        int n = 0;
+        for (const Particle& p : e.system->particles()) {
+            float half = p.size * 0.5f;
+            if (!fr.Intersects({p.position - Vector3{half, half, half}, p.position + Vector3{half, half, half}}))
+                continue;
+            float life = p.lifetime > 0 ? Mathf::Clamp01(p.age / p.lifetime) : 1.0f;
+            // Fade out over the last third of the life, so that nothing blinks out.
+            float fade = Mathf::Clamp01((1.0f - life) / 0.35f);
+            Color c = SrgbToLinear(p.color) * e.tint;
+            // Each particle turns at its own pace, from where it was born.
+            float seed = std::fmod(std::fabs(p.velocity.x * 12.9898f + p.velocity.z * 78.233f), 6.2831f);
+            particleData_.insert(particleData_.end(),
+                                 {p.position.x, p.position.y, p.position.z, p.size, c.r, c.g, c.b,
+                                  c.a * e.tint.a * fade, seed + life * (seed - 3.14f) * 0.8f});
+            ++n;
+        }
+        if (n == 0) continue;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                     particleData_.data(), GL_STREAM_DRAW);
+        glUniform1i(particles_.Uniform("uHasTex"), e.texture != nullptr);
+        glUniform1i(particles_.Uniform("uAdditive"), e.additive);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, e.texture ? e.texture->id : 0);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+        dc.drawCalls++;
+        dc.triangles += 2 * n;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace ws::render

@@ -1,0 +1,102 @@
+// The 3D part of a frame: gathers the mesh renderers, lights, cameras and particle systems
+// of the live scenes once, then draws the sun's shadow map and each camera's view (the
+// world, then the weapon camera over it with a cleared depth).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/gpu.h"
+#include "engine/render/render_math.h"
+
+namespace ws {
+class Camera;
+class ParticleSystem;
+}  // namespace ws
+
+namespace ws::render {
+
+struct Sun {
+    bool present = false;
+    Vector3 direction{0, -1, 0};  // the way the light travels
+    Color color{};                // linear, times intensity
+    bool shadows = false;
+};
+
+struct PointLight {
+    Vector3 position;
+    float range = 10;
+    Color color{};  // linear, times intensity
+};
+
+struct View {
+    Camera* camera = nullptr;
+    Matrix4x4 view, proj, viewProj;
+    Vector3 position, right, up, forward;
+    LayerMask mask{};
+    float farClip = 1000;
+};
+
+class SceneRenderer {
+public:
+    bool Init(std::string* error);
+    ~SceneRenderer();
+
+    // Gathers this frame's renderers, lights, cameras and particles.
+    void Collect(Engine& engine, GpuCache& cache);
+    // The cameras in drawing order (by depth).
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    View MakeView(Camera* cam, float aspect) const;
+
+    // The sun's shadow map around the main view; `size` 0 switches shadows off.
+    void RenderShadows(const View& main, int size, GpuCache& cache, DrawCounter& dc);
+    // One camera into the bound framebuffer (already cleared as the camera wants).
+    void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
+    bool hasSun() const { return sun_.present; }
+
+private:
+    struct Item {
+        GpuMesh* mesh;
+        GpuTexture* texture;
+        Matrix4x4 model;
+        Aabb box;
+        int layer;
+        bool castShadows, flat, unlit, transparent;
+        float emission;
+        Color color;  // linear
+    };
+    struct Emitter {
+        ParticleSystem* system;
+        int layer;
+        GpuTexture* texture;
+        bool additive;
+        Color tint;
+    };
+    void SetLighting(const Program& p, const View& v) const;
+    void DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc);
+    void DrawTransparent(const View& v, GpuCache& cache, DrawCounter& dc);
+    void DrawSky(const View& v, float time, DrawCounter& dc);
+    void DrawParticles(const View& v, DrawCounter& dc);
+    void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
+                 DrawCounter& dc, const Program& p, bool depthOnly);
+
+    Program world_, depth_, sky_, particles_;
+    unsigned int emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    unsigned int shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    bool shadowsOn_ = false;
+    Matrix4x4 lightViewProj_;
+
+    std::vector<Item> items_;
+    std::vector<Emitter> emitters_;
+    std::vector<Camera*> cameras_;
+    std::vector<PointLight> points_;
+    Sun sun_;
+    // Scratch, kept between frames to spare allocations.
+    std::vector<size_t> order_;
+    std::vector<Instance> instances_;
+    std::vector<float> particleData_;
+};
+
+}  // namespace ws::render

@@ -1,0 +1,282 @@
+// The renderer's GLSL 3.30 programs: the lit world, shadow depth, sky, particles, the final
+// composite to the screen and the interface.
+#pragma once
+
+namespace ws::render::shaders {
+
+inline constexpr const char* kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    mat4 M = mat4(iM0, iM1, iM2, iM3);
+    vec4 wp = M * vec4(aPos, 1.0);
+    mat3 m = mat3(M);
+    // Cofactors: the inverse transpose up to the determinant, so scaled parts light right.
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float det = dot(m[0], cof[0]);
+    vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
+    vWorld = wp.xyz;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    vShadow = uLightViewProj * wp;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+// Shared by the world and the particles: sun, sky light, ground bounce, fog.
+#define WS_LIGHTING_GLSL                                                                      \
+    "uniform vec3 uCamPos;\n"                                                                 \
+    "uniform vec3 uSunDir;\n"                                                                 \
+    "uniform vec3 uSunColor;\n"                                                               \
+    "uniform vec3 uSkyAmbient;\n"                                                             \
+    "uniform vec3 uGroundAmbient;\n"                                                          \
+    "uniform vec3 uHorizon;\n"                                                                \
+    "uniform float uFogDensity;\n"                                                            \
+    "uniform float uFogStart;\n"                                                              \
+    "vec3 FogColor(vec3 d) {\n"                                                               \
+    "    float s = max(dot(d, -uSunDir), 0.0);\n"                                             \
+    "    return uHorizon + uSunColor * pow(s, 6.0) * 0.18;\n"                                 \
+    "}\n"                                                                                     \
+    "vec3 ToSrgb(vec3 c) {\n"                                                                \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                          \
+    "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+    "}\n"                                                                                     \
+    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                   \
+    "    vec3 d = world - uCamPos;\n"                                                         \
+    "    float dist = length(d);\n"                                                           \
+    "    float f = 1.0 - exp(-max(dist - uFogStart, 0.0) * uFogDensity);\n"                  \
+    "    return mix(c, FogColor(d / max(dist, 1e-4)), clamp(f, 0.0, 1.0));\n"                 \
+    "}\n"
+
+inline constexpr const char* kWorldFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uHasTex;
+uniform int uFlat;
+uniform int uUnlit;
+uniform int uShadows;
+uniform float uEmission;
+uniform vec2 uShadowTexel;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float facing = clamp(dot(n, -uSunDir), 0.0, 1.0);
+    float bias = 0.0008 + 0.002 * (1.0 - facing);
+    float s = 0.0;
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.3) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.3, -0.7) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.3) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.3, 0.7) * uShadowTexel, p.z - bias));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 albedo = vColor;
+    if (uHasTex != 0) albedo *= texture(uTex, vUv);
+    if (albedo.a < 0.01) discard;
+    vec3 color;
+    if (uUnlit != 0) {
+        color = albedo.rgb;
+    } else {
+        vec3 n;
+        if (uFlat != 0) {
+            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+            if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
+        } else {
+            n = normalize(vNormal);
+            if (!gl_FrontFacing) n = -n;
+        }
+        float sun = max(dot(n, -uSunDir), 0.0) * Shadow(n);
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vec3 light = uSunColor * sun + ambient;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 l = uPointPos[i].xyz - vWorld;
+            float d = length(l);
+            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);
+        }
+        color = albedo.rgb * light;
+    }
+    color += albedo.rgb * uEmission;
+    if (uUnlit == 0) color = ApplyFog(color, vWorld);
+    fragColor = vec4(ToSrgb(color), albedo.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle covering the screen; `vNdc` is the point in clip space.
+inline constexpr const char* kFullscreenVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uBelow;
+uniform float uTime;
+out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+float Fbm(vec2 p) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 4; ++i) { v += a * Noise(p); p = p * 2.03 + vec2(17.0, 9.0); a *= 0.5; }
+    return v;
+}
+
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - uCamPos);
+    float h = d.y;
+    vec3 col = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    if (h < 0.0) col = mix(uHorizon, uBelow, clamp(-h * 5.0, 0.0, 1.0));
+    float s = max(dot(d, -uSunDir), 0.0);
+    col += uSunColor * (pow(s, 6.0) * 0.18 + pow(s, 90.0) * 0.35);
+    if (h > 0.0) {
+        vec2 uv = d.xz / (h + 0.12) * 0.9 + vec2(uTime * 0.004, uTime * 0.001);
+        float c = Fbm(uv);
+        c = smoothstep(0.42, 0.75, c) * smoothstep(0.0, 0.18, h);
+        vec3 cloud = mix(vec3(0.72, 0.74, 0.80), vec3(1.0, 0.97, 0.92), clamp(Fbm(uv + 0.35) * 1.4 - 0.2, 0.0, 1.0));
+        col = mix(col, cloud * (0.55 + 0.45 * length(uSunColor) / 1.7), c * 0.85);
+    }
+    col += uSunColor * smoothstep(0.99955, 0.9998, s) * 4.0;
+    fragColor = vec4(ToSrgb(col), 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in float iSpin;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec2 c = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    float cs = cos(iSpin), sn = sin(iSpin);
+    vec2 r = vec2(c.x * cs - c.y * sn, c.x * sn + c.y * cs);
+    vec3 wp = iPosSize.xyz + (uCamRight * r.x + uCamUp * r.y) * (iPosSize.w * 0.5);
+    vUv = c * 0.5 + 0.5;
+    vColor = iColor;
+    vWorld = wp;
+    gl_Position = uViewProj * vec4(wp, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTex != 0) {
+        c *= texture(uTex, vUv);
+    } else {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= smoothstep(1.0, 0.35, r);
+    }
+    if (c.a < 0.004) discard;
+    if (uAdditive != 0) {
+        fragColor = vec4(ToSrgb(c.rgb) * c.a, 0.0);
+    } else {
+        vec3 lit = c.rgb * (uSunColor * 0.6 + uSkyAmbient);
+        fragColor = vec4(ToSrgb(ApplyFog(lit, vWorld)) * c.a, c.a);
+    }
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vNdc * 0.5 + 0.5).rgb, 1.0); }
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vClip;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vClip = aClip;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vClip;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec2 p = gl_FragCoord.xy;
+    if (p.x < vClip.x || p.y < vClip.y || p.x > vClip.z || p.y > vClip.w) discard;
+    fragColor = vColor * texture(uTex, vUv);
+}
+)";
+
+#undef WS_LIGHTING_GLSL
+
+}  // namespace ws::render::shaders

@@ -1,0 +1,157 @@
+// The 3D view, drawn offscreen and read back: colours, sky, cameras, layers, shadows.
+#include "tests/engine/render/render_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app.h"
+
+namespace wstest {
+namespace {
+
+using ws::Color;
+using ws::Vector3;
+
+bool Reddish(Pixel p) { return p.r > 120 && p.g < 60 && p.b < 60; }
+
+TEST_F(RenderTest, RedCubeFillsTheCentreUnderASkyThatIsBlueAboveAndPaleAtTheHorizon) {
+    MakeCamera("Eye", {0, 1, 0});
+    MakeSun();
+    MakeCube("Box", {0, 1, 4}, Color::red(), {1.5f, 1.5f, 1.5f});
+    Render();
+    EXPECT_TRUE(Reddish(Centre())) << Centre().r << "," << Centre().g << "," << Centre().b;
+    Pixel top = At(w_ / 2, 2);
+    EXPECT_GT(top.b, top.r + 30) << "the sky overhead is blue";
+    // Looking level, the top of the picture is higher in the sky than the middle row's
+    // edge, so it is deeper blue than the horizon.
+    Pixel side = At(2, h_ / 2);
+    EXPECT_GT(side.r + side.g, top.r + top.g) << "the horizon is paler than the sky above";
+}
+
+TEST_F(RenderTest, WithoutASunTheCameraClearsToItsBackgroundColour) {
+    ws::Camera* cam = MakeCamera("Eye", {});
+    cam->backgroundColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    Render();
+    Pixel p = At(3, 3);
+    EXPECT_EQ(p.g, 255);
+    EXPECT_LT(p.r + p.b, 10);
+}
+
+TEST_F(RenderTest, WeaponCameraDrawsItsLayerOverNearerWorldObjects) {
+    constexpr int kWeaponLayer = 8;
+    ws::Camera* world = MakeCamera("Main", {});
+    world->cullingMask.value = ~(1u << kWeaponLayer);
+    ws::Camera* weapon = MakeCamera("Weapon", {}, 30);
+    weapon->depth = 1;
+    weapon->clearDepthOnly = true;
+    weapon->cullingMask.value = 1u << kWeaponLayer;
+    MakeSun();
+    MakeCube("Wall", {0, 0, 1}, Color::green(), {3, 3, 0.2f});  // nearer than the gun
+    ws::MeshRenderer* gun = MakeCube("Gun", {0, 0, 3}, {0, 0, 1, 1});
+    gun->gameObject()->set_layer(kWeaponLayer);
+    Render();
+    Pixel c = Centre();
+    EXPECT_GT(c.b, c.g + 40) << "the gun shows through the wall it is behind";
+    // And the world camera never draws the gun: with the weapon camera off only the wall.
+    weapon->set_enabled(false);
+    Render();
+    c = Centre();
+    EXPECT_GT(c.g, c.b + 40);
+}
+
+TEST_F(RenderTest, FieldOfViewChangesAtRunTime) {
+    ws::Camera* cam = MakeCamera("Eye", {});
+    MakeSun();
+    MakeCube("Side", {3, 0, 10}, Color::red());  // 16.7 degrees off the axis
+    struct Case {
+        float fov;
+        bool seen;
+    } cases[] = {{90, true}, {20, false}, {60, true}};
+    for (const Case& k : cases) {
+        cam->fieldOfView = k.fov;
+        Render();
+        int red = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) red += Reddish(At(x, y));
+        EXPECT_EQ(red > 0, k.seen) << "fov " << k.fov;
+    }
+}
+
+TEST_F(RenderTest, EachRendererKeepsItsOwnColourInAnInstancedBatch) {
+    MakeCamera("Eye", {0, 0, -6});
+    MakeSun();
+    std::vector<ws::MeshRenderer*> row;
+    for (int i = 0; i < 3; ++i) row.push_back(MakeCube("Bird", {(i - 1) * 2.0f, 0, 0}, Color::white()));
+    row[2]->material()->color = Color::red();  // as a red bird is marked
+    Render();
+    Pixel left = At(w_ / 2 - 40, h_ / 2), mid = Centre(), right = At(w_ / 2 + 40, h_ / 2);
+    EXPECT_TRUE(Reddish(right)) << right.r << "," << right.g << "," << right.b;
+    EXPECT_GT(left.g, 120);
+    EXPECT_GT(mid.g, 120);
+}
+
+TEST_F(RenderTest, InactiveObjectsAndMaskedLayersAreNotDrawn) {
+    ws::Camera* cam = MakeCamera("Eye", {});
+    cam->backgroundColor = Color::black();
+    ws::MeshRenderer* box = MakeCube("Box", {0, 0, 4}, Color::red(), {2, 2, 2});
+    Render();
+    ASSERT_TRUE(Reddish(Centre()));
+
+    box->gameObject()->SetActive(false);
+    Render();
+    EXPECT_FALSE(Reddish(Centre())) << "inactive";
+
+    box->gameObject()->SetActive(true);
+    box->gameObject()->set_layer(5);
+    cam->cullingMask.value = ~(1u << 5);
+    Render();
+    EXPECT_FALSE(Reddish(Centre())) << "layer outside the camera's mask";
+}
+
+TEST_F(RenderTest, SunShadowsDarkenTheGroundOnlyAtQualityLevelsWithShadows) {
+    ws::Camera* cam = MakeCamera("Eye", {0, 6, -6});
+    cam->transform()->SetLocalEulerAngles({45, 0, 0});
+    MakeSun({90, 0, 0});  // straight down
+    MakeCube("Ground", {0, -0.5f, 0}, Color::white(), {40, 1, 40});
+    MakeCube("Roof", {0, 3, 0}, Color::white(), {2, 0.2f, 2});  // shades the ground below
+    struct Case {
+        int quality;
+        bool shadowed;
+    } cases[] = {{2, true}, {0, false}, {1, true}};
+    for (const Case& k : cases) {
+        engine.qualityLevel = k.quality;
+        Render();
+        // Under the roof, seen past its edge, against open ground beside it.
+        Pixel shade = Centre(), open = At(w_ / 2 + 50, h_ / 2);
+        int diff = (open.r + open.g + open.b) - (shade.r + shade.g + shade.b);
+        if (k.shadowed)
+            EXPECT_GT(diff, 60) << "quality " << k.quality;
+        else
+            EXPECT_LT(std::abs(diff), 30) << "quality " << k.quality;
+    }
+}
+
+TEST_F(RenderTest, RenderOffscreenWritesAPngOfTheAskedSize) {
+    MakeCamera("Eye", {});
+    MakeSun();
+    MakeCube("Box", {0, 0, 4}, Color::red());
+    engine.Step(1.0f / 60.0f);
+    auto path = std::filesystem::temp_directory_path() / ("ws-render-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(ws::RenderOffscreen(engine, 320, 200, path.string(), &error)) << error;
+    std::ifstream f(path, std::ios::binary);
+    unsigned char head[24] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(be32(16), 320);
+    EXPECT_EQ(be32(20), 200);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(ws::RenderOffscreen(engine, 0, 200, path.string(), &error));
+    EXPECT_FALSE(ws::RenderOffscreen(engine, 64, 64, "/proc/no-such-dir/x.png", &error));
+    EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace wstest
