@@ -4,18 +4,30 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/json_out.h"
+#include "app/autopilot.h"
+#include "app/script.h"
 #include "app/setup.h"
-#include "engine/scene/scene_files.h"
+#include "app/summary.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
 #include "engine/prefs/exit_signals.h"
+#include "engine/scene/scene_files.h"
 #include "platform/scenes.h"
-#include "platform/time.h"
 
 namespace wsapp {
 
 int RunHeadless(const Options& o) {
     auto wallStart = std::chrono::steady_clock::now();
     std::string error;
+    // A broken script is the user's to fix before anything runs.
+    std::optional<ws::PlayScript> script;
+    if (!o.script.empty()) {
+        script = LoadScript(o.script, error);
+        if (!script) {
+            std::fprintf(stderr, "wingshot: --script %s\n", error.c_str());
+            return 2;
+        }
+    }
     auto game = MakeGame(o, error);
     if (!game) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
@@ -42,6 +54,13 @@ int RunHeadless(const Options& o) {
                      scene.c_str(), ws::Scenes::count() - 1);
         return 2;
     }
+
+    Autopilot* pilot = game->input->AddSource(std::make_unique<Autopilot>(
+        BotSettings{.skill = o.botSkill, .reckless = o.botReckless, .seed = o.seed}));
+    if (o.bot) pilot->Bot(0, true);
+    if (script) ScheduleScript(*script, *game->script, *pilot);
+    RunRecorder* recorder = e.Add(std::make_unique<RunRecorder>(e));
+
     if (!e.LoadSceneNow(scene, &error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;
@@ -50,20 +69,17 @@ int RunHeadless(const Options& o) {
     int64_t frames = o.frames ? *o.frames
                               : static_cast<int64_t>(std::llround(o.seconds.value_or(0) / o.dt));
     ws::InstallExitSignals();
-    for (int64_t i = 0; i < frames && !e.quitRequested() && !ws::ExitSignalled(); ++i) e.Step(dt);
+    for (int64_t i = 0; i < frames && !e.quitRequested() && !ws::ExitSignalled(); ++i) {
+        e.Step(dt);
+        if (o.untilEnd && LevelSettled()) break;
+    }
+    for (const std::string& problem : pilot->problems())
+        std::fprintf(stderr, "wingshot: --script %s: %s\n", o.script.c_str(), problem.c_str());
 
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (o.summary) {
-        JsonObject s;
-        s.Str("scene", e.activeScene() ? e.activeScene()->name : "")
-            .Int("frames", e.clock().frameCount)
-            .Num("sim_seconds", e.clock().unscaledTime)
-            .Num("wall_seconds", wall)
-            .Int("seed", static_cast<int64_t>(o.seed))
-            .Num("time_scale", e.clock().timeScale);
-        std::printf("%s\n", s.str().c_str());
-    }
+    if (o.summary || o.dumpUi)
+        std::printf("%s\n", SummaryJson(e, o, *recorder, wall).c_str());
     return 0;
 }
 

@@ -7,10 +7,13 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/prefs_tool.h"
+#include "app/sim.h"
+#include "app/windowed.h"
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "prefs")
         return wsapp::RunPrefsTool(argc - 2, argv + 2);
+    if (argc >= 2 && std::string_view(argv[1]) == "sim") return wsapp::RunSim(argc - 2, argv + 2);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = wsapp::ParseOptions(args, error);
@@ -19,7 +22,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->headless) return wsapp::RunHeadless(*options);
-    std::fprintf(stderr, "wingshot: the windowed game is not built yet; use --headless\n%s",
-                 wsapp::Usage());
-    return 1;
+    return wsapp::RunWindowed(*options);
 }

@@ -4,30 +4,41 @@
 #include <cmath>
 
 namespace wsapp {
-namespace {
 
 bool ParseInt(const std::string& s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
 bool ParseDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+namespace {
+
+bool ParseSize(const std::string& s, PixelSize& out) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int64_t w, h;
+    if (!ParseInt(s.substr(0, x), w) || !ParseInt(s.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
 }
 
 }  // namespace
 
 const char* Usage() {
-    return "usage: wingshot [--scene NAME] [--data-dir DIR] [--log FILE|-]\n"
+    return "usage: wingshot [--scene NAME] [--data-dir DIR] [--log FILE|-] [--window WxH]\n"
+           "                [--fullscreen] [--touch]\n"
            "       wingshot --headless [--scene NAME] (--seconds S | --frames N) [--dt S]\n"
-           "                [--seed N] [--summary] [--set TYPE.FIELD=VALUE]...\n"
-           "                [--screenshot FILE --at S] [--data-dir DIR] [--log FILE|-]\n"
+           "                [--seed N] [--script FILE] [--bot] [--bot-skill 0..1]\n"
+           "                [--bot-reckless] [--summary] [--dump-ui] [--until-end]\n"
+           "                [--set TYPE.FIELD=VALUE]... [--screenshot FILE --at S]\n"
+           "                [--size WxH] [--record-audio FILE] [--data-dir DIR]\n"
+           "                [--log FILE|-]\n"
+           "       wingshot sim --level N [--runs K] [--seed S] [--bot-skill X] [--json]\n"
            "       wingshot prefs [--data-dir DIR] dump | get KEY | set KEY VALUE |\n"
            "                set-string KEY VALUE | reset [--yes]\n";
 }
@@ -44,17 +55,54 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             out = args[++i];
             return true;
         };
+        auto size = [&](std::optional<PixelSize>& out) {
+            std::string v;
+            if (!value(v)) return false;
+            PixelSize s;
+            if (!ParseSize(v, s)) {
+                error = a + " needs WIDTHxHEIGHT in pixels, not '" + v + "'";
+                return false;
+            }
+            out = s;
+            return true;
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--summary") {
             o.summary = true;
+        } else if (a == "--dump-ui") {
+            o.dumpUi = true;
+        } else if (a == "--until-end") {
+            o.untilEnd = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-reckless") {
+            o.botReckless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.log)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudio)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!size(o.size)) return std::nullopt;
+        } else if (a == "--window") {
+            if (!size(o.window)) return std::nullopt;
+        } else if (a == "--bot-skill") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, o.botSkill) || o.botSkill < 0 || o.botSkill > 1) {
+                error = "--bot-skill needs a number from 0 to 1, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_bindings.h"
 
 namespace ws {
 class SceneFiles;
@@ -17,10 +18,13 @@ class ScriptedInput;
 namespace wsapp {
 
 struct Game {
+    Game() = default;
+    explicit Game(std::unique_ptr<ws::Engine> e) : engine(std::move(e)) {}
     std::unique_ptr<ws::Engine> engine;
     ws::SceneFiles* scenes = nullptr;
     ws::InputSystem* input = nullptr;
     ws::ScriptedInput* script = nullptr;  // what --script and the bot drive
+    ws::InputBindings bindings;           // content/input.json
 };
 
 // Null, with a message for the user, when something the game needs is missing.

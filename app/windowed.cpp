@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/setup.h"
+#include "engine/input/window_input.h"
 #include "engine/render/renderer.h"
 #include "engine/window/window.h"
 #include "platform/log.h"
@@ -32,6 +33,7 @@ int RunWindowed(const Options& o) {
         return 1;
     }
     ws::Log::Info(window.glDescription());
+    ws::InstallWindowInput(e, window, game->bindings);
     auto* renderer = e.Add(std::make_unique<ws::RenderSystem>(e));
     if (!renderer->Init(&error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());

@@ -85,20 +85,33 @@ void raycastfire::Awake() {
 }
 
 void raycastfire::fire() {
+    // Every bullet of a shot flies along the ray the muzzle had when the trigger went: a
+    // hit shakes the camera (and the muzzle on it) at once, and the pellets that follow in
+    // the same frame must not leave from the shaken spot.
+    ws::GameObject* muzzle = ws::GameObject::Find("FirePosition");
+    shotRay_ = muzzle ? std::optional<Ray>(Ray{muzzle->transform()->position(),
+                                              muzzle->transform()->forward()})
+                      : std::nullopt;
     for (int i = 0; i < projectilecount; ++i) {
         ws::Log::Info("How are you");
         firebullet();
     }
+    shotRay_.reset();
 }
 
 void raycastfire::firebullet() {
-    ws::GameObject* muzzle = ws::GameObject::Find("FirePosition");
-    if (!muzzle) return;
+    Ray ray;
+    if (shotRay_) {
+        ray = *shotRay_;
+    } else {
+        ws::GameObject* muzzle = ws::GameObject::Find("FirePosition");
+        if (!muzzle) return;
+        ray = {muzzle->transform()->position(), muzzle->transform()->forward()};
+    }
     ws::Log::Info("Firing Bullet");
-    ws::Transform* from = muzzle->transform();
-    ws::Vector3 forward = from->forward();
+    ws::Vector3 forward = ray.direction;
     ws::RaycastHit hit;
-    if (!ws::Physics::Raycast(from->position(), forward, hit, kShotReach, mask)) return;
+    if (!ws::Physics::Raycast(ray.origin, forward, hit, kShotReach, mask)) return;
     ws::GameObject* hitObject = HitObject(hit);
     if (!hitObject) return;
     ws::GameObject* colliderObject = hit.collider->gameObject();

@@ -5,6 +5,8 @@
 // tutorial's first step and hands the level's counters to the level result.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ public:
     void Update() override;
 
 private:
+    struct Ray {
+        ws::Vector3 origin, direction;
+    };
+    std::optional<Ray> shotRay_;  // the muzzle's ray for the bullets of the shot under way
+
     void ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject);
     // An impact effect at the hit point, its up axis along the normal, turned at random.
     void PlaceEffect(ws::GameObject* effect, ws::Vector3 point, ws::Vector3 normal,

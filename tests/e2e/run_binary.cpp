@@ -39,7 +39,9 @@ RunResult RunWingshot(const std::vector<std::string>& args) {
         cmd += " " + Quote(a);
         hasDataDir |= a == "--data-dir";
     }
-    if (!hasDataDir && !args.empty() && args[0] != "prefs") cmd += " --data-dir " + Quote(dir + "/data");
+    // The tools take no --data-dir of a run (sim makes a store per run).
+    bool tool = !args.empty() && (args[0] == "prefs" || args[0] == "sim");
+    if (!hasDataDir && !tool) cmd += " --data-dir " + Quote(dir + "/data");
     cmd += " >" + Quote(dir + "/out") + " 2>" + Quote(dir + "/err") + " </dev/null";
     RunResult r;
     int status = std::system(cmd.c_str());

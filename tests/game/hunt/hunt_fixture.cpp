@@ -141,8 +141,8 @@ void HuntTest::Scenes::Build(ws::SceneData& scene) {
     camera->set_tag("MainCamera");
     camera->AddComponent<ws::Camera>();
     camera->AddComponent<CameraShake2>();
-    // The muzzle is not under the shaken camera, so a shot's bullets share one ray.
-    make("FirePosition", player, {0, 1.7f, 0.5f});
+    // The muzzle rides on the camera, as in the player's kit: a hit shakes both.
+    make("FirePosition", camera, {0, 0, 0.5f});
     auto* shots = camera->AddComponent<raycastfire>();
     shots->textShoot = {"Nice Shot!", "Great Shot!", "Bullseye!"};
     for (auto& [field, templ] : test_.impactTemplates) {
@@ -267,8 +267,11 @@ BirdsMoving* HuntTest::PlaceBird(ws::Vector3 at, int randomColor) {
 }
 
 void HuntTest::ShootAt(ws::Vector3 target) {
-    ws::GameObject* muzzle = Object("Player/FirePosition");
-    muzzle->transform()->LookAt(target);
+    // Turn the camera so that the muzzle on it points at the target.
+    ws::Transform* camera = Object("Player/Main Camera")->transform();
+    camera->LookAt(target);
+    ws::Transform* muzzle = Object("Player/Main Camera/FirePosition")->transform();
+    muzzle->LookAt(target);
     Shots()->fire();
 }
 

@@ -29,28 +29,18 @@
 #include "platform/transform.h"
 #include "platform/ui.h"
 
+#include "app/setup.h"
+
 namespace wstest {
 namespace {
 
 class MeadowTest : public ::testing::Test {
 protected:
     MeadowTest() {
-        ws::RegisterCoreTypes();
-        ws::RegisterPhysicsTypes();
-        ws::RegisterUiTypes();
-        ws::RegisterAnimationTypes();
-        ws::RegisterEffectsTypes();
-        RegisterMenusTypes();
-        RegisterLevelTypes();
-        RegisterHuntTypes();
-        std::string root = ws::ContentRoot(WS_CONTENT_DIR);
+        wsapp::RegisterAllTypes();
         std::string error;
-        EXPECT_TRUE(ws::Layers::Load(root + "/layers.json", &error)) << error;
-        engine_.Add(std::make_unique<ws::PhysicsWorld>());
-        ws::InstallAnimation(engine_, root);
-        ws::InstallEffects(engine_);
-        files_ = ws::InstallSceneFiles(engine_, root, &error);
-        EXPECT_NE(files_, nullptr) << error;
+        EXPECT_TRUE(wsapp::AddModules(game_, ws::ContentRoot(WS_CONTENT_DIR), error)) << error;
+        files_ = game_.scenes;
     }
 
     void Load(const std::string& name) {
@@ -84,7 +74,8 @@ protected:
         return top;
     }
 
-    ws::Engine engine_;
+    wsapp::Game game_{std::make_unique<ws::Engine>()};
+    ws::Engine& engine_ = *game_.engine;
     ws::SceneFiles* files_ = nullptr;
 };
 
@@ -125,7 +116,7 @@ TEST_F(MeadowTest, FlightStaysInShootingRangeAboveTheTreesWithThePlayersKit) {
     EXPECT_EQ(CameraShake2::instance->gameObject(), Find("Player/Main Camera"));
     ASSERT_NE(raycastfire::instance.get(), nullptr);
     EXPECT_FALSE(raycastfire::instance->mask.Contains(ws::Layers::NameToLayer("Player")));
-    ASSERT_NE(Find("Player/FirePosition"), nullptr);
+    ASSERT_NE(Find("Player/Main Camera/FirePosition"), nullptr);
     EXPECT_NE(raycastfire::instance->aimSprite.get(), nullptr);
     EXPECT_GE(DogAI::instance->dogPoints.size(), 2u);
     EXPECT_NE(DogAI::instance->birdMouth.get(), nullptr);
@@ -168,7 +159,7 @@ TEST_F(MeadowTest, ShotBirdIsScoredAndFetchedThroughTheDogButton) {
         if (!target) target = go->GetComponent<BirdsMoving>();
     });
     ASSERT_NE(target, nullptr);
-    ws::Transform* muzzle = Find("Player/FirePosition")->transform();
+    ws::Transform* muzzle = Find("Player/Main Camera/FirePosition")->transform();
     muzzle->LookAt(target->transform()->position());
     raycastfire::instance->fire();
     ASSERT_TRUE(target->die);

@@ -219,8 +219,8 @@ TEST_F(HuntTest, ShotHitsOnlyTheLayersOfTheMaskAndPushesWhatItHits) {
 TEST_F(HuntTest, ShotWithoutFirePositionDoesNothing) {
     Load(3);
     BirdsMoving* bird = PlaceBird(kBirdAt);
-    Object("Player/FirePosition")->transform()->LookAt(kBirdAt);
-    Object("Player/FirePosition")->SetActive(false);
+    Object("Player/Main Camera/FirePosition")->transform()->LookAt(kBirdAt);
+    Object("Player/Main Camera/FirePosition")->SetActive(false);
     Shots()->fire();
     EXPECT_FALSE(bird->die);
     EXPECT_TRUE(bird->GetComponent<HitLog>()->damage.empty());

@@ -66,13 +66,16 @@ protected:
         auto* t = go ? go->GetComponent<ws::Text>() : nullptr;
         return t ? t->text : "<no text at " + path + ">";
     }
-    // Clicks the middle of a button as the player would, and lets the panels settle.
+    // Taps the middle of a button as the player would, and lets the panels settle. A tap,
+    // not a mouse click: in play the mouse is locked to the view.
     void Click(const std::string& path) {
         ws::GameObject* go = At(path);
         ASSERT_NE(go, nullptr) << path;
         ws::Vector2 p = go->GetComponent<ws::RectTransform>()->LocalToScreen(
             go->GetComponent<ws::RectTransform>()->rect().center());
-        script_->Click(p);
+        script_->TouchDown(7, p);
+        Frames(1);
+        script_->TouchUp(7);
         Frames(3);
     }
 

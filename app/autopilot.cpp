@@ -1,0 +1,296 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/script_scene.h"
+#include "platform/gameobject.h"
+
+namespace wsapp {
+namespace {
+
+// A script's aim turns as fast as a quick hand; it has no reaction time or noise.
+constexpr double kScriptTurnSpeed = 720;
+// How long a bird may hide behind a tree before the hunter looks for another.
+constexpr double kSightGrace = 0.4;
+// Seconds between two reload presses, and between two presses of the dog button.
+constexpr double kReloadGap = 1.5;
+constexpr double kDogGap = 0.5;
+// How soon to look again when nothing was there to find.
+constexpr double kLookAroundGap = 0.25;
+// The hunter reloads at a quarter of a magazine, when nothing is lined up.
+constexpr double kLowMagazine = 0.25;
+constexpr float kFirstFrameStep = 1.0f / 60.0f;
+
+bool Matches(const ws::GameObject* go, const ws::PlayStep::Target& t) {
+    if (!go || !go->activeInHierarchy()) return false;
+    if (!t.tag.empty()) {
+        if (!go->CompareTag(t.tag)) return false;
+    } else if (t.name.find('/') == std::string::npos ? go->name() != t.name
+                                                      : !PathEndsWith(go, t.name)) {
+        return false;
+    }
+    return !t.red || IsRedBird(go) == *t.red;
+}
+
+ws::GameObject* Nearest(const ws::PlayStep::Target& t, ws::Vector3 from) {
+    ws::GameObject* best = nullptr;
+    float bestDistance = 0;
+    auto consider = [&](ws::GameObject* go) {
+        if (!Matches(go, t)) return;
+        float d = (AimPoint(go) - from).sqrMagnitude();
+        if (!best || d < bestDistance) {
+            best = go;
+            bestDistance = d;
+        }
+    };
+    if (!t.tag.empty())
+        for (ws::GameObject* go : ws::GameObject::FindGameObjectsWithTag(t.tag)) consider(go);
+    else
+        ws::ForEachObject(consider);
+    return best;
+}
+
+// The angle between the view's (wanted) direction and the direction to a point.
+float AngleOff(const View& view, ws::Vector3 point) {
+    ws::Vector3 d = point - view.origin;
+    float yaw = ws::Mathf::DeltaAngle(view.yaw, YawOf(d));
+    float pitch = PitchOf(d) - view.pitch;
+    return std::sqrt(yaw * yaw + pitch * pitch);
+}
+
+}  // namespace
+
+double Autopilot::ReactionSeconds(double skill) { return 0.2 + 0.8 * (1 - skill); }
+double Autopilot::NoiseDegrees(double skill) { return 0.2 + 3.0 * (1 - skill); }
+double Autopilot::TurnSpeed(double skill) { return 40 + 200 * skill; }
+
+Autopilot::Autopilot(BotSettings settings)
+    : settings_(settings), rng_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
+
+double Autopilot::Uniform() {
+    // splitmix64: small, fast and the same on every machine.
+    uint64_t z = (rng_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+void Autopilot::Add(Event e) {
+    e.seq = ++seq_;
+    events_.push_back(std::move(e));
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+        return a.at != b.at ? a.at < b.at : a.seq < b.seq;
+    });
+}
+
+void Autopilot::Click(double at, std::string path, int step) {
+    Add({.at = at, .kind = ws::PlayStep::Kind::Click, .path = std::move(path), .step = step});
+}
+
+void Autopilot::Aim(double at, std::optional<ws::PlayStep::Target> target) {
+    Add({.at = at, .kind = ws::PlayStep::Kind::Aim, .target = std::move(target)});
+}
+
+void Autopilot::Bot(double at, bool on) {
+    Add({.at = at, .kind = ws::PlayStep::Kind::Bot, .on = on});
+}
+
+bool Autopilot::PressAt(ws::GameObject* go, ws::InputFrame& frame) {
+    std::optional<ws::Vector2> centre = ScreenCentre(go);
+    if (!centre) return false;
+    int finger = nextFinger_++;
+    frame.SetTouch(finger, *centre);
+    lifts_.emplace_back(finger, *centre);
+    return true;
+}
+
+void Autopilot::Apply(const Event& e, ws::InputFrame& frame) {
+    switch (e.kind) {
+        case ws::PlayStep::Kind::Click: {
+            ws::GameObject* go = FindByPath(e.path);
+            if (!PressAt(go, frame)) {
+                char when[32];
+                std::snprintf(when, sizeof when, "%.2f", e.at);
+                problems_.push_back("step " + std::to_string(e.step) + ": at " + when +
+                                    " s there is no active UI object '" + e.path +
+                                    "' to click");
+            }
+            break;
+        }
+        case ws::PlayStep::Kind::Aim:
+            aim_ = e.target;
+            aimed_ = {};
+            break;
+        case ws::PlayStep::Kind::Bot:
+            botOn_ = e.on;
+            prey_ = {};
+            onTargetSince_ = dogSeenAt_ = -1;
+            break;
+        default:
+            break;
+    }
+}
+
+void Autopilot::Poll(ws::InputFrame& frame, double now) {
+    double dt = lastNow_ < 0 ? kFirstFrameStep : now - lastNow_;
+    lastNow_ = now;
+    for (const auto& [finger, at] : lifts_) frame.LiftTouch(finger, at);
+    lifts_.clear();
+
+    size_t due = 0;
+    while (due < events_.size() && events_[due].at <= now) ++due;
+    std::vector<Event> nowDue(events_.begin(), events_.begin() + static_cast<long>(due));
+    events_.erase(events_.begin(), events_.begin() + static_cast<long>(due));
+    for (const Event& e : nowDue) Apply(e, frame);
+
+    if (!botOn_ && !aim_) return;
+    std::optional<View> view = CurrentView(camera_, static_cast<float>(dt));
+    if (!view) return;
+    if (botOn_)
+        Hunt(frame, *view, now, dt);
+    else
+        FollowAim(frame, *view, dt);
+}
+
+ws::Vector3 Autopilot::Lead(Tracker& t, ws::GameObject* go, const View& view, double dt) {
+    ws::Vector3 here = AimPoint(go);
+    if (t.object.get() != go) {
+        t = {go, here, {}, true};
+    } else if (dt > 0) {
+        t.velocity = (here - t.last) * static_cast<float>(1.0 / dt);
+        t.last = here;
+    }
+    // The view reaches its wanted direction `lag` later, and the shot goes out in the next
+    // frame's update.
+    return here + t.velocity * static_cast<float>(view.lag + dt);
+}
+
+void Autopilot::Turn(ws::InputFrame& frame, const View& view, float yaw, float pitch,
+                     double maxSpeed, double dt) const {
+    float cap = static_cast<float>(maxSpeed * dt);
+    float dx = std::clamp(ws::Mathf::DeltaAngle(view.yaw, yaw), -cap, cap);
+    float dy = std::clamp(std::clamp(pitch, view.minPitch, view.maxPitch) - view.pitch, -cap, cap);
+    if (dx != 0 && view.sensX > 0) frame.SetAxis("Mouse X", dx / view.sensX);
+    if (dy != 0 && view.sensY > 0) frame.SetAxis("Mouse Y", dy / view.sensY);
+}
+
+void Autopilot::FollowAim(ws::InputFrame& frame, const View& view, double dt) {
+    ws::GameObject* go = aimed_.object.get();
+    if (!Matches(go, *aim_)) go = Nearest(*aim_, view.origin);
+    if (!go) {
+        aimed_ = {};
+        return;
+    }
+    ws::Vector3 d = Lead(aimed_, go, view, dt) - view.origin;
+    Turn(frame, view, YawOf(d), PitchOf(d), kScriptTurnSpeed, dt);
+}
+
+bool Autopilot::FairGame(const ws::GameObject* go, const View& view) const {
+    if (!IsLiveBird(go) || (!settings_.reckless && IsRedBird(go))) return false;
+    float pitch = PitchOf(AimPoint(go) - view.origin);
+    return pitch >= view.minPitch && pitch <= view.maxPitch;
+}
+
+ws::GameObject* Autopilot::PickBird(const View& view) const {
+    ws::GameObject* best = nullptr;
+    float bestAngle = 0;
+    for (ws::GameObject* go : ws::GameObject::FindGameObjectsWithTag("Bird")) {
+        if (!FairGame(go, view) || !InSight(view, go)) continue;
+        float angle = AngleOff(view, AimPoint(go));
+        if (!best || angle < bestAngle) {
+            best = go;
+            bestAngle = angle;
+        }
+    }
+    return best;
+}
+
+ws::Vector2 Autopilot::Noise(double now) {
+    if (now >= noiseEnd_) {
+        noiseFrom_ = noiseTo_;
+        double amplitude = NoiseDegrees(settings_.skill);
+        // A triangular draw: mostly small slips, now and then a wider one.
+        auto draw = [&] { return static_cast<float>((Uniform() + Uniform() - 1.0) * amplitude); };
+        noiseTo_ = {draw(), draw()};
+        noiseStart_ = now;
+        noiseEnd_ = now + 0.3 + 0.4 * Uniform();
+    }
+    float t = static_cast<float>((now - noiseStart_) / (noiseEnd_ - noiseStart_));
+    return ws::Vector2::Lerp(noiseFrom_, noiseTo_, t);
+}
+
+void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double dt) {
+    if (!LevelInPlay()) {
+        prey_ = {};
+        onTargetSince_ = dogSeenAt_ = -1;
+        return;
+    }
+    const double reaction = ReactionSeconds(settings_.skill);
+
+    ws::GameObject* bird = prey_.object.get();
+    if (bird && FairGame(bird, view)) {
+        if (InSight(view, bird))
+            sightLostAt_ = -1;
+        else if (sightLostAt_ < 0)
+            sightLostAt_ = now;
+        if (sightLostAt_ >= 0 && now - sightLostAt_ > kSightGrace) bird = nullptr;
+    } else {
+        bird = nullptr;
+    }
+    if (!bird && prey_.object) {
+        // The bird is down or gone: it takes a moment to spot the next one.
+        prey_ = {};
+        nextLook_ = std::max(nextLook_, now + reaction);
+    }
+    if (!bird && now >= nextLook_) {
+        bird = PickBird(view);
+        sightLostAt_ = -1;
+        if (!bird) nextLook_ = now + kLookAroundGap;
+    }
+    if (bird) {
+        ws::Vector3 d = Lead(prey_, bird, view, dt) - view.origin;
+        ws::Vector2 slip = Noise(now);
+        Turn(frame, view, YawOf(d) + slip.x, PitchOf(d) + slip.y, TurnSpeed(settings_.skill), dt);
+    }
+
+    // Fire while the marker shows a bird that may be shot, after the time it takes to see it.
+    // A new kill turns a dog on its way out toward the new bird. Once fetching is all the
+    // level still asks for, the hunter holds fire while the dog runs out.
+    ws::GameObject* under = MarkerRed() ? UnderCrosshair(view) : nullptr;
+    bool lined = under && IsLiveBird(under) && (settings_.reckless || !IsRedBird(under));
+    bool holdFire = DogOnItsWayOut() && OnlyFetchesMissing();
+    if (lined && !holdFire) {
+        if (onTargetSince_ < 0) onTargetSince_ = now;
+        if (now - onTargetSince_ >= reaction) frame.HoldButton("Fire1");
+    } else {
+        onTargetSince_ = -1;
+    }
+
+    if (!lined && now >= nextReload_) {
+        std::optional<Gun> gun = ActiveGun(gun_);
+        if (gun && !gun->reloading && gun->magazine < gun->clipSize &&
+            gun->magazine <= gun->clipSize * kLowMagazine) {
+            frame.HoldButton("Reload");
+            nextReload_ = now + kReloadGap;
+        } else if (!gun) {
+            nextReload_ = now + kLookAroundGap;  // a bow, or nothing in hand
+        }
+    }
+
+    if (DogCanFetch()) {
+        if (dogSeenAt_ < 0) dogSeenAt_ = now;
+        if (now - dogSeenAt_ >= reaction && now >= nextDog_ &&
+            PressAt(ws::GameObject::Find("DogUnleashed"), frame)) {
+            nextDog_ = now + kDogGap;
+            dogSeenAt_ = -1;
+        }
+    } else {
+        dogSeenAt_ = -1;
+    }
+}
+
+}  // namespace wsapp
+

@@ -1,0 +1,114 @@
+#include "engine/input/touch_controls.h"
+
+#include <set>
+
+#include "engine/input/touch_input.h"
+#include "engine/ui/event_system.h"
+#include "platform/gameobject.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace ws {
+
+void TouchControl::Reflect(TypeBuilder<TouchControl>& t) {
+    t.field("button", &TouchControl::button)
+        .field("axis", &TouchControl::axis)
+        .field("value", &TouchControl::value)
+        .field("pressedAlpha", &TouchControl::pressedAlpha);
+}
+
+void TouchControls::Reflect(TypeBuilder<TouchControls>& t) {
+    t.field("layout", &TouchControls::layout);
+}
+
+namespace {
+
+std::vector<TouchControl*> Controls(GameObject* layout) {
+    return layout ? layout->GetComponentsInChildren<TouchControl>() : std::vector<TouchControl*>{};
+}
+
+// Held controls show brighter, so the thumb sees what it holds.
+void Show(TouchControl* c, bool pressed, float& restAlpha) {
+    auto* g = c->gameObject()->GetComponent<Graphic>();
+    if (!g) return;
+    if (restAlpha < 0) restAlpha = g->color.a;
+    g->color.a = pressed ? c->pressedAlpha : restAlpha;
+}
+
+}  // namespace
+
+TouchControl* TouchControls::ControlAt(Vector2 point) const {
+    // Later siblings draw on top, so the last hit is the one the finger sees.
+    TouchControl* hit = nullptr;
+    for (TouchControl* c : Controls(layout.get())) {
+        auto* rect = c->gameObject()->GetComponent<RectTransform>();
+        if (c->isActiveAndEnabled() && rect && rect->ContainsScreenPoint(point)) hit = c;
+    }
+    return hit;
+}
+
+void TouchControls::Release() {
+    for (TouchControl* c : Controls(layout.get())) {
+        c->finger_ = -1;
+        Show(c, false, c->restAlpha_);
+    }
+    lookFingers_.clear();
+    if (Engine* e = Engine::current())
+        if (auto* t = e->Get<TouchInput>()) t->Clear();
+}
+
+void TouchControls::OnDisable() { Release(); }
+
+void TouchControls::Update() {
+    Engine& engine = Engine::Require();
+    TouchInput& touch = TouchInput::Of(engine);
+    if (Input::touchCount() > 0) touch.touchSeen = true;
+    GameObject* root = layout.get();
+    if (!root) return;
+    if (root->activeSelf() != touch.shown()) root->SetActive(touch.shown());
+    if (!touch.shown()) return;
+
+    const auto* events = engine.Get<EventSystem>();
+    const float lookFromX = touch.lookFrom * static_cast<float>(Screen::width());
+    Vector2 lookPixels;
+    std::set<int> live;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        const bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (!ending) live.insert(t.fingerId);
+        if (t.phase == TouchPhase::Began) {
+            // The level's own interface (pause, dog, its panels) draws over the controls and
+            // takes its touches through the event system; only bare screen turns the view.
+            GameObject* ui = events ? events->Raycast(t.position) : nullptr;
+            const bool ours = ui && ui->transform()->IsChildOf(root->transform());
+            TouchControl* c = !ui || ours ? ControlAt(t.position) : nullptr;
+            if (c)
+                c->finger_ = t.fingerId;
+            else
+                lookFingers_[t.fingerId] = !ui && t.position.x >= lookFromX;
+            continue;
+        }
+        if (auto it = lookFingers_.find(t.fingerId); it != lookFingers_.end() && it->second)
+            lookPixels += t.deltaPosition;
+    }
+    std::erase_if(lookFingers_, [&](const auto& f) { return !live.contains(f.first); });
+
+    std::set<std::string> buttons;
+    std::map<std::string, float> axes;
+    for (TouchControl* c : Controls(root)) {
+        if (c->finger_ >= 0 && !live.contains(c->finger_)) c->finger_ = -1;
+        Show(c, c->pressed(), c->restAlpha_);
+        if (!c->pressed()) continue;
+        if (!c->button.empty()) buttons.insert(c->button);
+        if (!c->axis.empty()) axes[c->axis] = c->value;
+    }
+    touch.Set(std::move(buttons), std::move(axes),
+              TouchLook(lookPixels, Screen::height(), touch.lookScale));
+}
+
+void RegisterTouchControlTypes() {
+    RegisterType<TouchControl>("TouchControl");
+    RegisterType<TouchControls>("TouchControls");
+}
+
+}  // namespace ws

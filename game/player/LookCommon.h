@@ -1,0 +1,13 @@
+// What the two look components share: the Escape toggle of the cursor and whether the
+// player is aiming.
+#pragma once
+
+namespace LookCommon {
+
+// Flips `stop` while Escape is held, then confines and shows the cursor while it is set,
+// or locks it.
+void UpdateCursor(bool& stop);
+// "Aim" held, as a button or a trigger past 0.1.
+bool Aiming();
+
+}  // namespace LookCommon

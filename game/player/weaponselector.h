@@ -1,0 +1,101 @@
+// The weapons the player holds in a level. At the start it brings the gun chosen in the
+// shop into the hand; it keeps each weapon's reserve count and the grenades, writes the
+// ammunition and grenade read-outs, shows the crosshair, puts the weapon away on a ladder,
+// and runs the weapon wheel: rows of weapon icons stepped through with the movement axes,
+// confirmed with "Fire1". The weapons are objects under the player, each with a weapon
+// script that reports to this component and answers "doRetract", "doNormal" and
+// "pickAmmo".
+#pragma once
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/gameobject.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+
+class playercontroller;
+
+class weaponselector : public ws::Component {
+public:
+    static void Reflect(ws::TypeBuilder<weaponselector>& t);
+
+    static constexpr int kStartGrenades = 10;
+    static constexpr float kSwitchDelay = 0.5f;
+    static constexpr float kHideDelay = 0.15f;
+    // The wheel's rows, as weapon indexes (and indexes into `weaponsprites`).
+    static constexpr int kRowCount = 7;
+    static std::span<const int> Row(int row);
+    static constexpr int kSpriteCount = 33;  // every index the rows use
+
+    std::vector<ws::Ref<ws::GameObject>> Weapons;  // in shop order
+    std::vector<int> HaveWeapons;                  // one flag per weapon
+    std::vector<int> WeaponsAmmo;                  // reserve per weapon; -1 shows no count
+    int grenade = kStartGrenades;
+    float lastGrenade = 0;  // level time of the last throw, written by the weapons
+    float selectInterval = 0.2f;
+    float nextselect = 0;
+    // The weapon in hand: the one the next selectWeapon puts away, and whose ammunition the
+    // read-out shows.
+    int previousWeapon = 0;
+    std::shared_ptr<ws::AudioClip> switchsound;
+    ws::Ref<ws::AudioSource> myaudioSource;
+    std::shared_ptr<ws::AudioClip> uiswitchsound, uiswitchsound2;
+    ws::Ref<ws::AudioSource> myaudio;
+    bool canswitch = true;     // cleared by the weapons during a reload
+    bool hideweapons = false;  // set by the movement component on a ladder
+    bool oldhideweapons = false;
+    ws::Ref<ws::Text> ammotext, grenadetext;
+    int currentammo = 0;  // magazine of the weapon in hand
+    int oldAmmo = 0, oldTotalAmmo = 0;
+    ws::Ref<ws::GameObject> AIM;
+    ws::Ref<ws::GameObject> mycanvas;  // parent of the wheel's items
+    bool inventoryOn = false, oldinventoryOn = false;
+    ws::Color selectColor = ws::Color::white();
+    ws::Color deselectColor{1, 1, 1, 0.5f};
+    ws::Color selectedrowColor{1, 1, 1, 0.8f};
+    ws::Vector2 selectedposition, vertical1, vertical2, horizontal1, horizontal2;
+    std::vector<std::shared_ptr<ws::Sprite>> weaponsprites;
+    ws::Ref<ws::GameObject> weaponsprite;  // template of one wheel item
+    int currentweapon = 0;                 // carried gun at start; position in the row on the wheel
+    int currentrow = 0;
+    ws::Ref<ws::GameObject> sUI, vUI1, vUI2, hUI1, hUI2;
+    int vUI1number = 0, vUI2number = 0, hUI1number = 0, hUI2number = 0;
+    int weaponIndex = 0;  // chosen on the wheel
+    std::vector<std::vector<std::shared_ptr<ws::Sprite>>> categorieslist;
+    ws::Ref<playercontroller> playercontrol;
+    int weaponSelect = 0;  // the shop's choice
+
+    void PickAmmo(int index, int amount);
+    void InitCurrentWeaponAmmo(int amount);
+    void UpdateCurrentWeaponAmmo(int amount);
+    void showAIM(bool show);
+    void playSwithSound();
+    ws::Routine selectWeapon(int index);
+    ws::Routine hidecurrentWeapon(int index);
+    ws::Routine unhidecurrentWeapon(int index);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    ws::GameObject* WeaponAt(int index) const;
+    int AmmoAt(int index) const;
+    void UpdateReadouts();
+    void RunWheel();
+    void StepRowBack();
+    void WrapWheel();
+    void ShowWheelImages();
+    std::shared_ptr<ws::Sprite> SpriteAt(int row, int entry) const;
+    ws::GameObject* MakeItem(ws::Color tint, const std::shared_ptr<ws::Sprite>& sprite,
+                             ws::Vector2 position);
+    void SetWheelActive(bool active);
+    void PlayOn(ws::AudioSource* source, const std::shared_ptr<ws::AudioClip>& clip);
+};

@@ -1,0 +1,190 @@
+// The inventory: the shop's gun in the hand half a second after the start, the read-outs,
+// the weapon wheel's steps, wraps and choice, and the weapon put away on a ladder.
+#include "platform/transform.h"
+#include "tests/game/player/player_fixture.h"
+
+namespace wstest {
+namespace {
+
+class InventoryTest : public PlayerTest {
+protected:
+    void OpenWheel() {
+        input_->PressButton("Inventory");
+        Frames(2);
+        ASSERT_TRUE(Inventory()->inventoryOn);
+    }
+};
+
+class ShopGunTest : public PlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShopGunTest, TheSavedGunIsInTheHandHalfASecondAfterTheStart) {
+    const int chosen = GetParam();
+    engine_.prefs().SetInt("GunSelected2", chosen);
+    Load();
+    RunFor(0.45f);
+    EXPECT_TRUE(ActiveGuns().empty());
+    RunFor(0.1f);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{chosen}));
+    Frames(1);
+    EXPECT_EQ(ammoText->text, "20 / 1000000");
+    EXPECT_EQ(grenadeText->text, "10");
+    EXPECT_TRUE(aim->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, ShopGunTest, ::testing::Values(0, 3, 4));
+
+// One wheel action: an axis pushed for one frame, or a press of Q.
+struct WheelStep {
+    const char* axis;  // "Horizontal", "Vertical" or "Q"
+    float value;
+};
+
+struct WheelCase {
+    const char* name;
+    std::vector<WheelStep> steps;
+    int row, position, weaponIndex;
+};
+
+class WheelTest : public InventoryTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelTest, StepsWrapAtTheEndsOfRowsAndItems) {
+    const WheelCase& c = GetParam();
+    LoadWithGun(0);
+    OpenWheel();
+    for (const WheelStep& s : c.steps) {
+        if (std::string(s.axis) == "Q") {
+            input_->PressKey(ws::KeyCode::Q);
+            Frames(1);
+        } else {
+            input_->SetAxis(s.axis, s.value);
+            Frames(1);
+            input_->SetAxis(s.axis, 0);
+        }
+        RunFor(0.25f);  // past the wheel's interval
+    }
+    weaponselector* inv = Inventory();
+    EXPECT_EQ(inv->currentrow, c.row);
+    EXPECT_EQ(inv->currentweapon, c.position);
+    EXPECT_EQ(inv->weaponIndex, c.weaponIndex);
+    const auto row = weaponselector::Row(c.row);
+    EXPECT_EQ(inv->hUI1number, (c.row + 1) % weaponselector::kRowCount);
+    const int size = static_cast<int>(row.size());
+    auto shown = inv->sUI->GetComponent<ws::Image>()->sprite;
+    EXPECT_EQ(shown, inv->weaponsprites[static_cast<size_t>(c.weaponIndex)]);
+    EXPECT_EQ(inv->vUI2->activeSelf(), size >= 3);
+    EXPECT_TRUE(ActiveGuns().empty()) << "the gun is put away while the wheel is open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WheelTest,
+    ::testing::Values(
+        WheelCase{"RowBackFromFirstIsLast", {{"Horizontal", 1}}, 6, 0, 30},
+        WheelCase{"QStepsBackTwiceWhileOpen", {{"Q", 0}}, 5, 0, 23},
+        WheelCase{"RowForward", {{"Horizontal", -1}}, 1, 0, 4},
+        WheelCase{"RowForwardFromLastIsFirst", {{"Horizontal", 1}, {"Horizontal", -1}}, 0, 0, 0},
+        WheelCase{"DownFromLastItemIsFirst",
+                  {{"Vertical", -1}, {"Vertical", -1}, {"Vertical", -1}, {"Vertical", -1}},
+                  0,
+                  0,
+                  0},
+        WheelCase{"UpFromFirstItemIsLast", {{"Vertical", 1}}, 0, 3, 3},
+        WheelCase{"RowStepStartsAtTheFirstItem", {{"Vertical", -1}, {"Horizontal", -1}}, 1, 0, 4},
+        WheelCase{"ShortRow", {{"Horizontal", 1}, {"Vertical", -1}}, 6, 1, 31}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(InventoryTest, TwoStepsInsideOneIntervalCountOnce) {
+    LoadWithGun(0);
+    OpenWheel();
+    input_->SetAxis("Vertical", -1);
+    Frames(5);
+    input_->SetAxis("Vertical", 0);
+    EXPECT_EQ(Inventory()->currentweapon, 1);
+    input_->SetAxis("Vertical", -1);
+    RunFor(0.25f);
+    EXPECT_EQ(Inventory()->currentweapon, 2);
+}
+
+TEST_F(InventoryTest, ConfirmingTheWheelPutsTheChosenGunAloneInTheHand) {
+    LoadWithGun(2);
+    OpenWheel();
+    RunFor(0.2f);
+    EXPECT_TRUE(ActiveGuns().empty());
+    input_->SetAxis("Horizontal", -1);  // row 1 starts with the gun at index 4
+    Frames(1);
+    input_->SetAxis("Horizontal", 0);
+    input_->PressButton("Fire1");
+    Frames(2);
+    EXPECT_FALSE(Inventory()->inventoryOn);
+    EXPECT_FALSE(Inventory()->sUI->activeSelf());
+    RunFor(0.6f);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{4}));
+    Frames(1);
+    EXPECT_EQ(Gun(4)->currentammo, 20);
+    EXPECT_EQ(ammoText->text, "20 / 1000000");
+
+    // The next switch puts that gun away in turn.
+    OpenWheel();
+    input_->SetAxis("Horizontal", 1);
+    Frames(1);
+    input_->SetAxis("Horizontal", 0);
+    input_->PressButton("Fire1");
+    RunFor(1);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{0}));
+}
+
+TEST_F(InventoryTest, AnEntryWithoutAWeaponBringsBackTheOneInHand) {
+    LoadWithGun(1);
+    OpenWheel();
+    input_->SetAxis("Horizontal", 1);  // row 6: indexes 30 and 31, beyond the five guns
+    Frames(1);
+    input_->SetAxis("Horizontal", 0);
+    input_->PressButton("Fire1");
+    RunFor(1);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{1}));
+}
+
+TEST_F(InventoryTest, AWeaponWithoutACountShowsAnEmptyReadout) {
+    ws::GameObject* binoculars = nullptr;
+    Load("Level2", [&] {
+        binoculars = engine_.CreateObject("Binoculars", camera->transform(), camera->scene());
+        Inventory()->Weapons.push_back(binoculars);
+        Inventory()->WeaponsAmmo = {0, 0, 0, 0, 0, -1};
+    });
+    RunFor(0.6f);
+    Frames(1);
+    ASSERT_EQ(ammoText->text, "20 / 1000000");
+    OpenWheel();
+    input_->SetAxis("Horizontal", -1);  // row 1, then its second item: index 5
+    Frames(1);
+    input_->SetAxis("Horizontal", 0);
+    RunFor(0.25f);
+    input_->SetAxis("Vertical", -1);
+    Frames(1);
+    input_->SetAxis("Vertical", 0);
+    ASSERT_EQ(Inventory()->weaponIndex, 5);
+    input_->PressButton("Fire1");
+    RunFor(1);
+    EXPECT_TRUE(binoculars->activeSelf());
+    EXPECT_EQ(ammoText->text, "");
+}
+
+TEST_F(InventoryTest, OnALadderTheWeaponIsPutAwayAndTheWheelStaysShut) {
+    LoadWithGun(3);
+    Body()->climbladder = true;  // as the ladder does while the body is inside it
+    player->transform()->SetPosition({0, 1, 0});
+    Frames(1);
+    EXPECT_TRUE(Inventory()->hideweapons);
+    RunFor(0.3f);
+    EXPECT_TRUE(ActiveGuns().empty());
+    input_->PressButton("Inventory");
+    Frames(2);
+    EXPECT_FALSE(Inventory()->inventoryOn);
+
+    Body()->climbladder = false;
+    player->transform()->SetPosition({0, 0, 0});
+    RunFor(0.3f);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{3}));
+}
+
+}  // namespace
+}  // namespace wstest

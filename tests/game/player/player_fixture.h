@@ -1,0 +1,107 @@
+// A player rig built in code, wired the way the player prefab is: the body on a ground box
+// (capsule, movement, horizontal look, inventory), the camera (vertical look, hit shake,
+// shot resolution, muzzle point), five guns with their own firing and reload clips, the
+// grenade and melee arms, and the play screen's read-outs, crosshair, pain flash and wheel.
+// Physics, animation, audio, input and UI are the real modules; input comes from the
+// scripted source only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/scripted_input.h"
+#include "game/player/camerarotate.h"
+#include "game/player/genericShooter.h"
+#include "game/player/playercontroller.h"
+#include "game/player/playerrotate.h"
+#include "game/player/weaponselector.h"
+#include "platform/gameobject.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+namespace wstest {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+inline constexpr int kPlayerLayer = 10;
+
+// Moves the body forward at a steady speed, as something pushing it would.
+class Walker : public ws::Component {
+public:
+    static void Reflect(ws::TypeBuilder<Walker>&) {}
+    float speed = 0;
+    void Update() override;
+};
+
+// Counts the "Damage" messages its object receives.
+class DamageLog : public ws::Component {
+public:
+    static void Reflect(ws::TypeBuilder<DamageLog>& t);
+    std::vector<float> received;
+    void Damage(float amount) { received.push_back(amount); }
+};
+
+// Firing and reload clip lengths of one gun; the firing clip plays at the gun's speed.
+struct GunClips {
+    float fireClip;
+    float reloadClip;
+};
+inline const GunClips kGuns[] = {
+    {0.11f, 1.0f}, {0.55f, 1.5f}, {0.22f, 0.8f}, {0.33f, 1.2f}, {0.44f, 2.0f}};
+inline constexpr float kThrowClip = 0.8f;
+inline constexpr float kSwingClip = 0.5f;
+
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest();
+    ~PlayerTest() override;
+
+    // Builds the rig in a scene of that name (the tutorial is "Level1") and loads it; no
+    // frame runs. `tweak` may change the rig before anything in it wakes.
+    void Load(const std::string& scene = "Level2", const std::function<void()>& tweak = nullptr);
+    void Frames(int n);
+    void RunFor(float seconds);
+    // Frames until `done` holds, at most `limit` seconds; false when it never did.
+    bool RunUntil(const std::function<bool()>& done, float limit);
+
+    ws::GameObject* player = nullptr;
+    ws::GameObject* camera = nullptr;
+    std::vector<ws::GameObject*> guns;
+    ws::GameObject* grenadeArm = nullptr;
+    ws::GameObject* meleeArm = nullptr;
+    ws::GameObject* ground = nullptr;
+    ws::Text* healthText = nullptr;
+    ws::Text* ammoText = nullptr;
+    ws::Text* grenadeText = nullptr;
+    ws::Image* painFlash = nullptr;
+    ws::GameObject* aim = nullptr;
+
+    playercontroller* Body() const { return player->GetComponent<playercontroller>(); }
+    playerrotate* Turn() const { return player->GetComponent<playerrotate>(); }
+    weaponselector* Inventory() const { return player->GetComponent<weaponselector>(); }
+    camerarotate* Look() const { return camera->GetComponent<camerarotate>(); }
+    genericShooter* Gun(int i) const {
+        return guns[static_cast<size_t>(i)]->GetComponent<genericShooter>();
+    }
+    // Indexes of the guns that are active.
+    std::vector<int> ActiveGuns() const;
+    // Loads with the shop's gun `index` and waits until it is in the hand.
+    void LoadWithGun(int index, const std::string& scene = "Level2");
+    // A static box in the running scene.
+    ws::GameObject* Box(const std::string& name, ws::Vector3 centre, ws::Vector3 size);
+
+    ws::Engine engine_;
+    ws::ScriptedInput* input_ = nullptr;
+
+private:
+    class Scenes;
+    std::unique_ptr<Scenes> scenes_;
+    void Build(ws::SceneData& scene);
+    std::function<void()> tweak_;
+};
+
+}  // namespace wstest

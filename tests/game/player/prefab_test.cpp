@@ -1,0 +1,173 @@
+// The player prefab as every level places it, loaded from the real content: the five guns
+// of the shop in order, each readied with its own figures and clips, firing through the
+// level's shot resolution; the read-outs on the play screen; the grenade and its
+// explosion; the sensitivity slider on the pause panel.
+#include <gtest/gtest.h>
+
+#include "content/art/art.h"
+#include "content/audio/game_clips.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/register.h"
+#include "engine/effects/effects_system.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/animation_files.h"
+#include "engine/scene/scene_files.h"
+#include "engine/ui/register.h"
+#include "game/hunt/raycastfire.h"
+#include "game/hunt/register.h"
+#include "game/level/register.h"
+#include "game/menus/register.h"
+#include "game/player/camerarotate.h"
+#include "game/player/explosionForce.h"
+#include "game/player/genericShooter.h"
+#include "game/player/playerrotate.h"
+#include "game/player/register.h"
+#include "game/player/weaponselector.h"
+#include "platform/gameobject.h"
+#include "platform/layers.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace wstest {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class PlayerPrefabTest : public ::testing::Test {
+protected:
+    PlayerPrefabTest() {
+        ws::RegisterCoreTypes();
+        ws::RegisterPhysicsTypes();
+        ws::RegisterUiTypes();
+        ws::RegisterAnimationTypes();
+        ws::RegisterAudioTypes();
+        ws::RegisterEffectsTypes();
+        RegisterMenusTypes();
+        RegisterLevelTypes();
+        RegisterHuntTypes();
+        RegisterPlayerTypes();
+        const std::string root = ws::ContentRoot();
+        std::string error;
+        EXPECT_TRUE(ws::Layers::Load(root + "/layers.json", &error)) << error;
+        auto* input = engine_.Add(std::make_unique<ws::InputSystem>(engine_));
+        input_ = input->AddSource(std::make_unique<ws::ScriptedInput>());
+        engine_.Add(std::make_unique<ws::PhysicsWorld>());
+        ws::InstallAnimation(engine_, root);
+        ws::InstallAudio(engine_);
+        ws::InstallEffects(engine_);
+        ws::clips::RegisterGameClips();
+        ws::art::RegisterArt();
+        files_ = ws::InstallSceneFiles(engine_, root, &error);
+        EXPECT_NE(files_, nullptr) << error;
+    }
+
+    void LoadLevel(int gun) {
+        engine_.prefs().SetInt("GunSelected2", gun);
+        std::string error;
+        ASSERT_TRUE(engine_.LoadSceneNow("Level2", &error)) << error;
+    }
+    void RunFor(float seconds) {
+        double end = engine_.clock().unscaledTime + seconds - 1e-6;
+        while (engine_.clock().unscaledTime < end) engine_.Step(kStep);
+    }
+    static weaponselector* Inventory() {
+        ws::GameObject* player = ws::GameObject::Find("Player");
+        return player ? player->GetComponent<weaponselector>() : nullptr;
+    }
+    static std::string TextAt(const std::string& path) {
+        ws::GameObject* go = ws::GameObject::Find(path);
+        auto* text = go ? go->GetComponent<ws::Text>() : nullptr;
+        return text ? text->text : "<no text at " + path + ">";
+    }
+
+    ws::Engine engine_;
+    ws::ScriptedInput* input_ = nullptr;
+    ws::SceneFiles* files_ = nullptr;
+};
+
+TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
+    struct Seen {
+        float shotTime, reloadTime, damage, force;
+        int pellets;
+    };
+    std::vector<Seen> seen;
+    for (int gun = 0; gun < 5; ++gun) {
+        SCOPED_TRACE("gun " + std::to_string(gun));
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(gun));
+        RunFor(0.6f);
+        weaponselector* inv = Inventory();
+        ASSERT_NE(inv, nullptr);
+        ASSERT_EQ(inv->Weapons.size(), 5u);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(inv->Weapons[static_cast<size_t>(i)]->activeSelf(), i == gun);
+        auto* shooter = inv->Weapons[static_cast<size_t>(gun)]->GetComponent<genericShooter>();
+        ASSERT_NE(shooter, nullptr);
+        ASSERT_TRUE(shooter->fireAnim && shooter->reloadAnim);
+        raycastfire* shots = raycastfire::instance.get();
+        ASSERT_NE(shots, nullptr);
+        EXPECT_FLOAT_EQ(shots->damage, shooter->damage);
+        EXPECT_FLOAT_EQ(shots->force, shooter->force);
+        EXPECT_EQ(shots->projectilecount, shooter->projectilecount);
+        EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Ammo/Value"),
+                  std::to_string(shooter->clipSize) + " / 1000000");
+        EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Health/Value"), "100");
+        EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Grenades/Value"), "10");
+        EXPECT_TRUE(ws::GameObject::Find("LevelUI/Canvas/PlayScreen/AIM"));
+        seen.push_back({shooter->fireAnim->length / shooter->fireAnimSpeed,
+                        shooter->reloadAnim->length, shooter->damage, shooter->force,
+                        shooter->projectilecount});
+    }
+    for (size_t a = 0; a < seen.size(); ++a)
+        for (size_t b = a + 1; b < seen.size(); ++b) {
+            EXPECT_NE(seen[a].shotTime, seen[b].shotTime) << a << " and " << b << " fire alike";
+            EXPECT_NE(seen[a].reloadTime, seen[b].reloadTime) << a << " and " << b;
+        }
+}
+
+TEST_F(PlayerPrefabTest, HoldingFireShootsThroughTheShotResolutionAndKicksTheView) {
+    ASSERT_NO_FATAL_FAILURE(LoadLevel(3));
+    RunFor(0.7f);
+    auto* shooter = Inventory()->Weapons[3]->GetComponent<genericShooter>();
+    const int magazine = shooter->clipSize;
+    const float pitch = camerarotate::instance->rotationY;
+    const size_t bullets = engine_.log().Count("Firing Bullet");
+    input_->HoldButton("Fire1");
+    RunFor(0.6f);
+    input_->ReleaseButton("Fire1");
+    const int fired = magazine - shooter->currentammo;
+    EXPECT_GE(fired, 2);
+    EXPECT_EQ(engine_.log().Count("Firing Bullet") - bullets,
+              static_cast<size_t>(fired * shooter->projectilecount));
+    EXPECT_GT(camerarotate::instance->rotationY - pitch, fired * 1.5f);
+    RunFor(0.1f);
+    EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Ammo/Value"),
+              std::to_string(shooter->currentammo) + " / 1000000");
+}
+
+TEST_F(PlayerPrefabTest, AThrownGrenadeExplodes) {
+    ASSERT_NO_FATAL_FAILURE(LoadLevel(0));
+    RunFor(1.2f);
+    input_->PressButton("ThrowGrenade");
+    RunFor(1.0f);
+    EXPECT_EQ(Inventory()->grenade, 9);
+    EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Grenades/Value"), "9");
+    RunFor(2.0f);
+    EXPECT_EQ(ws::FindObjectsOfType<explosionForce>().size(), 1u);
+}
+
+TEST_F(PlayerPrefabTest, ThePauseSliderSetsTheLookSensitivity) {
+    ASSERT_NO_FATAL_FAILURE(LoadLevel(0));
+    RunFor(0.1f);
+    ws::GameObject* slider = ws::GameObject::Find("LevelUI/Canvas/Pause/Sensitivity/Slider");
+    ASSERT_NE(slider, nullptr);
+    slider->GetComponent<ws::Slider>()->SetValue(10);
+    EXPECT_FLOAT_EQ(camerarotate::instance->normalSens, 10);
+    ws::GameObject* player = ws::GameObject::Find("Player");
+    EXPECT_FLOAT_EQ(player->GetComponent<playerrotate>()->normalSens, 10);
+}
+
+}  // namespace
+}  // namespace wstest
