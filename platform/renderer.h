@@ -54,6 +54,11 @@ public:
     bool castShadows = true;
     // The renderer's own material: created from sharedMaterial on first use.
     Material* material();
+    // What draws now, without making an instance: the own material once there is one,
+    // else the shared one (null: the renderer's default).
+    const Material* drawnMaterial() const {
+        return instance_ ? instance_.get() : sharedMaterial.get();
+    }
     std::shared_ptr<Material> sharedMaterial;
 
 private:

@@ -13,6 +13,12 @@
 namespace ws::render {
 
 namespace {
+// What a renderer with neither its own nor a shared material draws with.
+const Material& DefaultMaterial() {
+    static const Material m;
+    return m;
+}
+
 
 // The look of the outdoors, in linear light: a clear afternoon.
 constexpr Vector3 kZenith{0.10f, 0.27f, 0.70f};
@@ -96,7 +102,8 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                 auto* mr = static_cast<MeshRenderer*>(comp);
                 GpuMesh* gm = cache.MeshFor(mr->mesh);
                 if (!gm) continue;
-                const Material* m = mr->material();
+                const Material* m = mr->drawnMaterial();
+                if (!m) m = &DefaultMaterial();
                 Item it;
                 it.mesh = gm;
                 it.texture = m->mainTexture ? cache.TextureFor(m->mainTexture, true) : nullptr;
@@ -132,7 +139,8 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                 // A material beside the emitter styles its particles: texture, tint, and
                 // emission for additive light (flashes, fire).
                 if (auto* mr = go->GetComponent<MeshRenderer>(); mr && !mr->mesh) {
-                    const Material* m = mr->material();
+                    const Material* m = mr->drawnMaterial();
+                    if (!m) m = &DefaultMaterial();
                     if (m->mainTexture) e.texture = cache.TextureFor(m->mainTexture, true);
                     e.additive = m->emission > 0;
                     e.tint = SrgbToLinear(m->color);
