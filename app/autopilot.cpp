@@ -23,6 +23,11 @@ constexpr double kLookAroundGap = 0.25;
 constexpr double kLowMagazine = 0.25;
 constexpr float kFirstFrameStep = 1.0f / 60.0f;
 
+// A red bird or the dog this close to the line of fire (degrees, beyond its own size) could
+// cross it before the shot goes out.
+constexpr float kHazardMargin = 2.0f;
+constexpr float kBirdRadius = 0.5f, kDogRadius = 1.0f;
+
 bool Matches(const ws::GameObject* go, const ws::PlayStep::Target& t) {
     if (!go || !go->activeInHierarchy()) return false;
     if (!t.tag.empty()) {
@@ -158,7 +163,7 @@ void Autopilot::Poll(ws::InputFrame& frame, double now) {
 ws::Vector3 Autopilot::Lead(Tracker& t, ws::GameObject* go, const View& view, double dt) {
     ws::Vector3 here = AimPoint(go);
     if (t.object.get() != go) {
-        t = {go, here, {}, true};
+        t = {go, here, {}};
     } else if (dt > 0) {
         t.velocity = (here - t.last) * static_cast<float>(1.0 / dt);
         t.last = here;
@@ -206,6 +211,23 @@ ws::GameObject* Autopilot::PickBird(const View& view) const {
         }
     }
     return best;
+}
+
+bool Autopilot::HazardNearTheLine(const View& view) const {
+    auto near = [&](const ws::GameObject* go, float radius) {
+        ws::Vector3 d = AimPoint(go) - view.origin;
+        float distance = d.magnitude();
+        if (distance < 1e-3f) return true;
+        float cosine = ws::Vector3::Dot(d * (1.0f / distance), view.forward.normalized());
+        float off = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * ws::Mathf::Rad2Deg;
+        return off < kHazardMargin + std::atan2(radius, distance) * ws::Mathf::Rad2Deg;
+    };
+    if (!settings_.reckless)
+        for (ws::GameObject* go : ws::GameObject::FindGameObjectsWithTag("Bird"))
+            if (IsLiveBird(go) && IsRedBird(go) && near(go, kBirdRadius)) return true;
+    // The dog runs straight at a falling bird and may cross the sky in front of the gun.
+    ws::GameObject* dog = TheDog();
+    return dog && near(dog, kDogRadius);
 }
 
 ws::Vector2 Autopilot::Noise(double now) {
@@ -261,6 +283,7 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
     // level still asks for, the hunter holds fire while the dog runs out.
     ws::GameObject* under = MarkerRed() ? UnderCrosshair(view) : nullptr;
     bool lined = under && IsLiveBird(under) && (settings_.reckless || !IsRedBird(under));
+    if (lined) lined = !HazardNearTheLine(view);
     bool holdFire = DogOnItsWayOut() && OnlyFetchesMissing();
     if (lined && !holdFire) {
         if (onTargetSince_ < 0) onTargetSince_ = now;

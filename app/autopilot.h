@@ -41,7 +41,8 @@ public:
 
     // A touch pressed at the centre of the UI object at `path` and lifted a frame later.
     void Click(double at, std::string path, int step);
-    // Follow the nearest object matching `target`; nullopt stops following.
+    // Follow the nearest object matching `target` (once it stops matching, as a shot bird
+    // does, the nearest match then); nullopt stops following.
     void Aim(double at, std::optional<ws::PlayStep::Target> target);
     // Take (or give back) the controls.
     void Bot(double at, bool on);
@@ -70,7 +71,6 @@ private:
         ws::Ref<ws::GameObject> object;
         ws::Vector3 last;
         ws::Vector3 velocity;
-        bool seen = false;
     };
 
     void Add(Event e);
@@ -81,6 +81,8 @@ private:
     void Hunt(ws::InputFrame& frame, const View& view, double now, double dt);
     ws::GameObject* PickBird(const View& view) const;
     bool FairGame(const ws::GameObject* go, const View& view) const;
+    // A red bird (unless reckless) or the dog close to the line of fire.
+    bool HazardNearTheLine(const View& view) const;
 
     // Where `go` will be when the eased view gets there.
     ws::Vector3 Lead(Tracker& t, ws::GameObject* go, const View& view, double dt);

@@ -1,5 +1,6 @@
 #include "app/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/exit_signals.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "platform/scenes.h"
 
@@ -68,10 +70,31 @@ int RunHeadless(const Options& o) {
     const float dt = static_cast<float>(o.dt);
     int64_t frames = o.frames ? *o.frames
                               : static_cast<int64_t>(std::llround(o.seconds.value_or(0) / o.dt));
+    // A screenshot alone runs just long enough to take it.
+    bool shotPending = !o.screenshot.empty();
+    bool shotOnly = shotPending && !o.frames && !o.seconds;
+    if (shotOnly) frames = std::llround(std::ceil(o.screenshotAt / o.dt)) + 2;
+    int status = 0;
     ws::InstallExitSignals();
     for (int64_t i = 0; i < frames && !e.quitRequested() && !ws::ExitSignalled(); ++i) {
         e.Step(dt);
+        // The first frame that ends at or after the asked time (with a little slack for the
+        // sum of float steps).
+        if (shotPending && e.clock().unscaledTime + 1e-6 >= o.screenshotAt) {
+            shotPending = false;
+            PixelSize size = o.size.value_or(PixelSize{1280, 720});
+            if (!ws::RenderOffscreen(e, size.width, size.height, o.screenshot, &error)) {
+                std::fprintf(stderr, "wingshot: --screenshot %s: %s\n", o.screenshot.c_str(),
+                             error.c_str());
+                status = 1;
+            }
+            if (shotOnly) break;
+        }
         if (o.untilEnd && LevelSettled()) break;
+    }
+    if (shotPending) {
+        std::fprintf(stderr, "wingshot: --screenshot: the run ended before %g s\n", o.screenshotAt);
+        status = 1;
     }
     for (const std::string& problem : pilot->problems())
         std::fprintf(stderr, "wingshot: --script %s: %s\n", o.script.c_str(), problem.c_str());
@@ -80,7 +103,7 @@ int RunHeadless(const Options& o) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (o.summary || o.dumpUi)
         std::printf("%s\n", SummaryJson(e, o, *recorder, wall).c_str());
-    return 0;
+    return status;
 }
 
 }  // namespace wsapp

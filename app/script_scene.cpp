@@ -150,6 +150,11 @@ std::optional<Gun> ActiveGun(ws::Ref<FirearmScript>& cached) {
     return Gun{gun->currentammo, gun->clipSize, gun->isreloading};
 }
 
+ws::GameObject* TheDog() {
+    DogAI* dog = DogAI::instance.get();
+    return dog && dog->gameObject()->activeInHierarchy() ? dog->gameObject() : nullptr;
+}
+
 bool DogCanFetch() {
     DogAI* dog = DogAI::instance.get();
     if (!dog || !dog->gameObject()->activeInHierarchy()) return false;

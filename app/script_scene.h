@@ -72,6 +72,8 @@ struct Gun {
 // `gun`: the weapon in hand, kept between calls; looked up again once it is put away.
 std::optional<Gun> ActiveGun(ws::Ref<FirearmScript>& gun);
 
+// The level's dog, when it is out in the field.
+ws::GameObject* TheDog();
 // The dog rests and a shot bird waits to be fetched, and its button can be pressed.
 bool DogCanFetch();
 

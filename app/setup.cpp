@@ -34,6 +34,8 @@ void RegisterAllTypes() {
     ws::RegisterAnimationTypes();
     ws::RegisterAudioTypes();
     ws::RegisterEffectsTypes();
+    ws::RegisterTouchControlTypes();
+    ws::art::RegisterArtTypes();
     RegisterMenusTypes();
     RegisterLevelTypes();
     RegisterHuntTypes();

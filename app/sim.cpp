@@ -315,8 +315,6 @@ int RunSim(int argc, char** argv) {
     Spread red = SpreadOf(runs, 0, [](const RunOutcome& r) { return r.redHits; });
 
     if (o.json) {
-        std::string starList = "[" + std::to_string(stars[1]) + "," + std::to_string(stars[2]) +
-                               "," + std::to_string(stars[3]) + "]";
         std::printf("%s\n", JsonObject()
                                 .Int("level", o.level)
                                 .Int("runs", o.runs)
@@ -324,7 +322,9 @@ int RunSim(int argc, char** argv) {
                                 .Int("seed", static_cast<int64_t>(o.seed))
                                 .Num("timer", row.timer)
                                 .Int("game_over", gameOver)
-                                .Raw("stars_1_2_3", starList)
+                                .Int("one_star", stars[1])
+                                .Int("two_stars", stars[2])
+                                .Int("three_stars", stars[3])
                                 .Int("failed", failed)
                                 .Raw("hunted", SpreadJson(hunted, row.hunt))
                                 .Raw("points", SpreadJson(points, row.points))

@@ -46,8 +46,10 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
         if (error) *error = "a screenshot needs a size between 1x1 and 16384x16384";
         return false;
     }
-    Window context;
-    if (!context.OpenOffscreen(error)) return false;
+    // One offscreen context for the life of the process: later shots reuse it, and the GL
+    // driver stays loaded to the end, where the leak checker can still tell its memory apart.
+    static Window* context = new Window;
+    if (!context->isOpen() && !context->OpenOffscreen(error)) return false;
     bool ok = false;
     {
         RenderSystem renderer(engine);
@@ -56,8 +58,7 @@ bool RenderOffscreen(Engine& engine, int width, int height, const std::string& p
             renderer.Render();
             ok = renderer.SaveScreenshot(pngPath, error);
         }
-    }  // GL objects go before their context
-    context.Close();
+    }  // GL objects go before the next shot
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <cstdio>
+#include <ostream>
 #include <fstream>
 
 #include "run_binary.h"
@@ -115,6 +116,7 @@ struct ClickCase {
     const char* name;
     double clickAt;
     bool resumed;
+    friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayClick : public Play, public ::testing::WithParamInterface<ClickCase> {};
@@ -139,6 +141,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayClick,
                                            ClickCase{"OnceOpen", 1.6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Play, AClickOnNothingIsReportedAndTheRunGoesOn) {
+    std::string script = Script("miss.json", R"({"steps": [
+        {"at": 0.5, "click": "Canvas/NoSuchButton"},
+        {"at": 1.0, "key": "Escape"}
+    ]})");
+    auto r = RunWingshot({"--headless", "--scene", "Level3", "--seconds", "2", "--script",
+                          script, "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("step 0: at 0.50 s there is no active UI object 'Canvas/NoSuchButton'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(JsonField(r.out, "open_panels").find("Canvas/Pause\""), std::string::npos);
+}
+
 TEST_F(Play, TheBotClearsALevelAndTheStoreAgreesWithTheSummary) {
     std::string data = DataDir("store");
     auto r = RunWingshot({"--headless", "--scene", "Level2", "--seconds", "75", "--until-end",
@@ -148,6 +164,7 @@ TEST_F(Play, TheBotClearsALevelAndTheStoreAgreesWithTheSummary) {
     int stars = Int(r.out, "stars");
     EXPECT_GE(stars, 1);
     EXPECT_EQ(JsonField(r.out, "red_hits"), "0");
+    EXPECT_GE(Int(r.out, "fetched"), 1) << "the bot never sent the dog";
     EXPECT_NE(JsonField(r.out, "open_panels").find("Canvas/LevelClear\""), std::string::npos);
 
     auto dump = RunWingshot({"prefs", "--data-dir", data, "dump"});
@@ -179,10 +196,10 @@ TEST_F(Play, TheBalancingToolReportsEveryRun) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Int(r.out, "runs"), 3);
     EXPECT_EQ(Int(r.out, "failed"), 0);
-    int one = -1, two = -1, three = -1;
-    std::string stars = JsonField(r.out, "stars_1_2_3");
-    ASSERT_EQ(std::sscanf(stars.c_str(), "[%d,%d,%d]", &one, &two, &three), 3) << stars;
-    EXPECT_EQ(Int(r.out, "game_over") + one + two + three, 3);
+    EXPECT_EQ(Int(r.out, "game_over") + Int(r.out, "one_star") + Int(r.out, "two_stars") +
+                  Int(r.out, "three_stars"),
+              3)
+        << r.out;
     EXPECT_EQ(Int(JsonField(r.out, "hunted"), "target"), 3);
 }
 
@@ -191,6 +208,7 @@ struct BadScript {
     const char* name;
     const char* json;  // null: the file is missing
     const char* message;
+    friend void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayBadScript : public Play, public ::testing::WithParamInterface<BadScript> {};
@@ -238,6 +256,7 @@ struct BadPlayArgs {
     const char* name;
     std::vector<std::string> args;
     const char* message;
+    friend void PrintTo(const BadPlayArgs& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayBadArgs : public ::testing::TestWithParam<BadPlayArgs> {};
