@@ -69,15 +69,19 @@ std::string ScreenTexts() {
 
 }  // namespace
 
+RunRecorder::RunRecorder(ws::Engine& engine) : engine_(engine) {
+    engine_.log().AddListener([this](std::string_view, std::string_view line) {
+        if (line == "Firing Bullet") ++shots_;
+        if (line == "I am here") killedThisFrame_ = true;
+    });
+}
+
 void RunRecorder::EndFrame() {
-    ws::LogSink& log = engine_.log();
-    shots_ += static_cast<int>(log.Count("Firing Bullet"));
     // A bird's death writes "I am here"; a look at the birds on other frames too keeps the
     // count right should that line ever change. The walk over every bird costs, so it is
     // not made every frame.
-    bool killed = log.Count("I am here") > 0;
-    // Counted frame by frame, so the short tail never drops a line before it is seen.
-    log.ClearTail();
+    bool killed = killedThisFrame_;
+    killedThisFrame_ = false;
     if (!killed && ++framesSinceLook_ < kLookEvery) return;
     framesSinceLook_ = 0;
     // Birds are never reused: a dead one stays down until its scene goes.

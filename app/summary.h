@@ -17,7 +17,7 @@ namespace wsapp {
 // resolution's "Firing Bullet" lines) and red birds brought down.
 class RunRecorder final : public ws::Subsystem {
 public:
-    explicit RunRecorder(ws::Engine& engine) : engine_(engine) {}
+    explicit RunRecorder(ws::Engine& engine);
 
     void EndFrame() override;
 
@@ -29,6 +29,7 @@ private:
     static constexpr int kLookEvery = 60;
     int shots_ = 0, redHits_ = 0;
     int framesSinceLook_ = 0;
+    bool killedThisFrame_ = false;
     std::set<uint64_t> downedRed_;  // red birds already counted
 };
 

@@ -26,6 +26,7 @@ void LogSink::Write(std::string_view level, std::string_view line) {
         if (!plain) std::fprintf(stderr, "%.*s: ", static_cast<int>(level.size()), level.data());
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
+    for (const Listener& l : listeners_) l(level, line);
     tail_.emplace_back(line);
     if (tail_.size() > 4096) tail_.pop_front();
 }

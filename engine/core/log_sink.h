@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ws {
 
@@ -23,11 +25,15 @@ public:
     size_t Count(std::string_view line) const;  // lines in the tail equal to `line`
     void ClearTail() { tail_.clear(); }
     size_t errors() const { return errors_; }
+    // Called with every line as it is written (tools count what the game logs).
+    using Listener = std::function<void(std::string_view level, std::string_view line)>;
+    void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
 
 private:
     std::FILE* file_ = nullptr;
     bool echo_ = false;
     std::deque<std::string> tail_;
+    std::vector<Listener> listeners_;
     size_t errors_ = 0;
 };
 
