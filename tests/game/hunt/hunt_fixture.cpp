@@ -1,3 +1,4 @@
+#include "engine/core/one_step_build.h"
 #include "tests/game/hunt/hunt_fixture.h"
 
 #include <functional>
@@ -50,19 +51,6 @@ std::shared_ptr<ws::AnimatorController> FloatingTextController() {
     return ctl;
 }
 
-class OneStepBuild final : public ws::SceneBuild {
-public:
-    explicit OneStepBuild(std::function<void()> build) : build_(std::move(build)) {}
-    float Advance() override {
-        if (build_) std::exchange(build_, nullptr)();
-        return 1.0f;
-    }
-    const std::string& error() const override { return error_; }
-
-private:
-    std::function<void()> build_;
-    std::string error_;
-};
 
 }  // namespace
 
@@ -72,9 +60,9 @@ public:
     std::unique_ptr<ws::SceneBuild> Begin(const std::string& name,
                                           ws::SceneData& staging) override {
         if (name == "MainMenu")
-            return std::make_unique<OneStepBuild>(
+            return std::make_unique<ws::OneStepBuild>(
                 [this, &staging] { test_.engine_.CreateObject("MainMenu", nullptr, &staging); });
-        return std::make_unique<OneStepBuild>([this, &staging] { Build(staging); });
+        return std::make_unique<ws::OneStepBuild>([this, &staging] { Build(staging); });
     }
 
 private:

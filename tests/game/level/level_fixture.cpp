@@ -1,3 +1,4 @@
+#include "engine/core/one_step_build.h"
 #include "tests/game/level/level_fixture.h"
 
 #include "engine/animation/animation_system.h"
@@ -37,28 +38,15 @@ std::shared_ptr<ws::AnimatorController> PanelController() {
     return ctl;
 }
 
-class OneStepBuild final : public ws::SceneBuild {
-public:
-    explicit OneStepBuild(std::function<void()> build) : build_(std::move(build)) {}
-    float Advance() override {
-        if (build_) std::exchange(build_, nullptr)();
-        return 1.0f;
-    }
-    const std::string& error() const override { return error_; }
-
-private:
-    std::function<void()> build_;
-    std::string error_;
-};
 
 }  // namespace
 
 std::unique_ptr<ws::SceneBuild> CodeScenes::Begin(const std::string& name, ws::SceneData& staging) {
     if (name == "MainMenu") {
-        return std::make_unique<OneStepBuild>(
+        return std::make_unique<ws::OneStepBuild>(
             [this, &staging] { engine_.CreateObject("MainMenu", nullptr, &staging); });
     }
-    return std::make_unique<OneStepBuild>([this, &staging] { BuildLevel(staging); });
+    return std::make_unique<ws::OneStepBuild>([this, &staging] { BuildLevel(staging); });
 }
 
 void CodeScenes::BuildLevel(ws::SceneData& scene) {
