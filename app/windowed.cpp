@@ -4,6 +4,7 @@
 
 #include "app/setup.h"
 #include "engine/input/window_input.h"
+#include "engine/prefs/exit_signals.h"
 #include "engine/render/renderer.h"
 #include "engine/window/window.h"
 #include "platform/log.h"
@@ -50,7 +51,8 @@ int RunWindowed(const Options& o) {
     }
 
     double last = ws::Window::Now();
-    while (!window.closeRequested() && !e.quitRequested()) {
+    ws::InstallExitSignals();  // Ctrl-C or a TERM leaves like closing the window
+    while (!window.closeRequested() && !e.quitRequested() && !ws::ExitSignalled()) {
         window.PollEvents();
         bool screenshot = false;
         for (const ws::WindowEvent& ev : window.events()) {
