@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/setup.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
 #include "engine/physics/physics_world.h"
@@ -25,23 +26,12 @@
 namespace {
 
 struct HuntEngine {
-    ws::Engine engine;
+    wsapp::Game game{std::make_unique<ws::Engine>()};
+    ws::Engine& engine = *game.engine;
     explicit HuntEngine(int birds) {
-        ws::RegisterCoreTypes();
-        ws::RegisterPhysicsTypes();
-        ws::RegisterUiTypes();
-        ws::RegisterAnimationTypes();
-        ws::RegisterEffectsTypes();
-        RegisterMenusTypes();
-        RegisterLevelTypes();
-        RegisterHuntTypes();
-        std::string root = ws::ContentRoot(WS_CONTENT_DIR);
+        wsapp::RegisterAllTypes();
         std::string error;
-        if (!ws::Layers::Load(root + "/layers.json", &error)) std::abort();
-        engine.Add(std::make_unique<ws::PhysicsWorld>());
-        ws::InstallAnimation(engine, root);
-        ws::InstallEffects(engine);
-        if (!ws::InstallSceneFiles(engine, root, &error)) std::abort();
+        if (!wsapp::AddModules(game, ws::ContentRoot(WS_CONTENT_DIR), error)) std::abort();
         if (!engine.LoadSceneNow("Level3", &error)) std::abort();
         BirdController::instance->noOfBirdsOnSight = birds;
         for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);

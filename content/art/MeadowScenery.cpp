@@ -14,7 +14,8 @@ void MeadowScenery::Reflect(TypeBuilder<MeadowScenery>& t) {
         .field("trees", &MeadowScenery::trees)
         .field("bushes", &MeadowScenery::bushes)
         .field("rocks", &MeadowScenery::rocks)
-        .field("grass", &MeadowScenery::grass);
+        .field("grass", &MeadowScenery::grass)
+        .field("ground", &MeadowScenery::ground);
 }
 
 void MeadowScenery::Place(const std::string& name, const std::string& mesh, Vector3 pos, float yaw, float scale,
@@ -30,10 +31,12 @@ void MeadowScenery::Place(const std::string& name, const std::string& mesh, Vect
 
 void MeadowScenery::Awake() {
     Transform* root = transform();
-    Place("Terrain", "Terrain/Meadow", {}, 0, 1, root);
-    Place("Hills", "Scenery/Hills", {}, 0, 1, root);
-    Place("Stand", "Scenery/Stand", {}, 0, 1, root);
-    Place("Pond", "Scenery/Pond", {kPondCenter.x, kWaterLevel, kPondCenter.z}, 0, 1, root, "Water");
+    if (ground) {
+        Place("Terrain", "Terrain/Meadow", {}, 0, 1, root);
+        Place("Hills", "Scenery/Hills", {}, 0, 1, root);
+        Place("Stand", "Scenery/Stand", {}, 0, 1, root);
+        Place("Pond", "Scenery/Pond", {kPondCenter.x, kWaterLevel, kPondCenter.z}, 0, 1, root, "Water");
+    }
     Rng rng(static_cast<uint64_t>(seed) * 7919u + 17u);
     for (int i = 0; i < 7; ++i) {
         float a = rng.Range(0, 6.283f), r = kPondRadius * rng.Range(0.95f, 1.15f);

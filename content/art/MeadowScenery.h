@@ -1,6 +1,8 @@
 // Fills a level with the meadow: terrain, far hills, the pond with its reeds, the hunter's
 // stand, trees, bushes and rocks scattered from a seed, and grass in three layers that are
-// shown as the quality level rises (0: the first, 2: all three).
+// shown as the quality level rises (0: the first, 2: all three). A level that places the
+// terrain, hills, stand and pond itself, with their colliders, turns `ground` off and keeps
+// the rest.
 #pragma once
 
 #include <vector>
@@ -18,6 +20,7 @@ public:
     int bushes = 60;
     int rocks = 45;
     bool grass = true;
+    bool ground = true;  // terrain, hills, stand and pond
 
     void Awake() override;
     void Update() override;

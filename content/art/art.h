@@ -9,7 +9,7 @@
 //     (<Type>: Mallard, Pheasant, Goose, Pigeon, Crow),
 //   Dog/Body, Dog/Leg, Dog/Tail,
 //   Gun/BoltRifle, Gun/PumpShotgun, Gun/LeverRifle, Gun/SemiAutoRifle, Gun/DoubleBarrel,
-//   Gun/Magazine, Gun/Pump, Gun/Shell, Gun/ShotgunShell, Effects/MuzzleFlash,
+//   Gun/Magazine, Gun/Pump, Gun/Shell, Gun/ShotgunShell, Gun/Grenade, Effects/MuzzleFlash,
 //   Primitive/Cube, Primitive/Sphere.
 // Materials (kind "Material"): Scenery (vertex colours, faceted), Water, Bird/<Type>/Plumage,
 //   Bird/Detail, Dog/Coat/0..3, Gun, Effects/MuzzleFlash, Default, and for particle systems
@@ -39,7 +39,7 @@ namespace ws::art {
 
 // Adds the art's asset providers to the current engine.
 void RegisterArt();
-// Registers the art's component types (MeadowScenery).
+// Registers the art's component types (MeadowScenery, MeadowGround).
 void RegisterArtTypes();
 
 // Model assembly, for prefabs written in code and the art preview.

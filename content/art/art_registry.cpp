@@ -2,6 +2,7 @@
 #include <charconv>
 #include <vector>
 
+#include "content/art/MeadowGround.h"
 #include "content/art/MeadowScenery.h"
 #include "content/art/art.h"
 #include "content/art/mesh_builder.h"
@@ -51,6 +52,7 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     if (name == "Gun/Pump") return MakePump();
     if (name == "Gun/Shell") return MakeShell(false);
     if (name == "Gun/ShotgunShell") return MakeShell(true);
+    if (name == "Gun/Grenade") return MakeGrenade();
     if (name == "Effects/MuzzleFlash") return MakeMuzzleFlash();
     if (name == "Primitive/Cube") {
         MeshBuilder b;
@@ -167,6 +169,9 @@ void RegisterArt() {
     Assets::AddProvider(Sprite::kAssetKind, [](const std::string& n) { return MakeSpriteNamed(n); });
 }
 
-void RegisterArtTypes() { RegisterType<MeadowScenery>("MeadowScenery"); }
+void RegisterArtTypes() {
+    RegisterType<MeadowScenery>("MeadowScenery");
+    RegisterType<MeadowGround>("MeadowGround");
+}
 
 }  // namespace ws::art

@@ -147,6 +147,21 @@ std::shared_ptr<Mesh> MakeShell(bool shotgun) {
     return b.Build(shotgun ? "Gun/ShotgunShell" : "Gun/Shell");
 }
 
+std::shared_ptr<Mesh> MakeGrenade() {
+    // An olive egg with its fuse, lever and ring on top; about 11 cm tall.
+    MeshBuilder b;
+    b.SetJitter(0.02f);
+    b.Blob({0, 0, 0}, {0.045f, 0.055f, 0.045f}, Hex(0x4b5a2e), 0.06f, 41, 1);
+    b.Prism({0, 0.045f, 0}, 0.016f, 0.014f, 0.022f, 8, kSteelLight);
+    b.Box({0.014f, 0.045f, 0}, {0.012f, 0.014f, 0.016f}, kSteel);
+    b.SetTransform(Matrix4x4::TRS({0.02f, 0.02f, 0}, Quaternion::Euler(0, 0, 8), {1, 1, 1}));
+    b.Box({0, 0, 0}, {0.008f, 0.07f, 0.014f}, kSteelLight);  // the lever down the side
+    b.SetTransform(Matrix4x4::TRS({-0.018f, 0.062f, 0}, Quaternion::Euler(90, 0, 0), {1, 1, 1}));
+    b.Prism({0, -0.002f, 0}, 0.012f, 0.012f, 0.004f, 8, kBrass, 0, false);  // the ring
+    b.SetTransform(Matrix4x4{});
+    return b.Build("Gun/Grenade");
+}
+
 std::shared_ptr<Mesh> MakeMuzzleFlash() {
     // Crossed star petals, facing every way, drawn unlit and glowing.
     MeshBuilder b;

@@ -47,6 +47,7 @@ std::shared_ptr<Mesh> MakeGun(const std::string& type);
 std::shared_ptr<Mesh> MakeMagazine();
 std::shared_ptr<Mesh> MakePump();
 std::shared_ptr<Mesh> MakeShell(bool shotgun);
+std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/art/art.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/register.h"
 #include "engine/input/scripted_input.h"
@@ -47,6 +48,7 @@ TEST(TouchLayout, ControlsKeepClearOfTheLevelInterfaceOnEveryScreenShape) {
     RegisterMenusTypes();
     ws::RegisterTouchControlTypes();
     ws::Engine engine;
+    ws::art::RegisterArt();  // the interface's sprites
     auto* input = engine.Add(std::make_unique<ws::InputSystem>(engine));
     auto* script = input->AddSource(std::make_unique<ws::ScriptedInput>());
     ws::InstallAnimation(engine, WS_CONTENT_DIR);

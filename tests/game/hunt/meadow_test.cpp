@@ -1,10 +1,11 @@
 // The first hunting ground as the game loads it from content: the bird templates, the
-// flight points around the stand, and a level played on it.
+// flight points around the stand, the dog on the rolling ground, and a level played on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "content/art/terrain.h"
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
@@ -148,6 +149,40 @@ TEST_F(MeadowTest, FlightStaysInShootingRangeAboveTheTreesWithThePlayersKit) {
         birdsSeen = std::max(birdsSeen, flying);
     }
     EXPECT_EQ(birdsSeen, 3);
+}
+
+TEST_F(MeadowTest, TheDogKeepsToTheRollingGroundAndSwimsThePond) {
+    Load("Level3");
+    ws::Transform* dog = DogAI::instance->transform();
+    struct Spot {
+        const char* where;
+        ws::Vector3 at;
+        bool swims;
+    } spots[] = {
+        {"by the stand", {3, 1.5f, 4}, false},
+        {"on the slope of a rise", {12, -2, 19}, false},
+        {"out on the meadow", {-40, 3, 36}, false},
+        {"in the middle of the pond", {ws::art::kPondCenter.x, 0, ws::art::kPondCenter.z}, true},
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.where);
+        // Dropped in at the wrong height, looking up at a steep angle: one frame later it
+        // stands on what is under it, whatever it was walking towards.
+        dog->SetPositionAndRotation(s.at, ws::Quaternion::Euler(-35, 60, 0));
+        engine_.Step(1.0f / 60.0f);
+        ws::Vector3 p = dog->position();
+        float ground = ws::art::MeadowHeight(p.x, p.z);
+        ws::Vector3 up = dog->rotation() * ws::Vector3::up();
+        if (s.swims) {
+            EXPECT_LT(ground, p.y - 0.3f) << "above the bed of the pond";
+            EXPECT_LT(p.y, ws::art::kWaterLevel) << "in the water";
+            EXPECT_GT(up.y, 0.999f) << "level";
+        } else {
+            EXPECT_NEAR(p.y, ground, 1e-3f);
+            EXPECT_GT(ws::Vector3::Dot(up, ws::art::MeadowNormal(p.x, p.z)), 0.999f)
+                << "with the slope";
+        }
+    }
 }
 
 TEST_F(MeadowTest, ShotBirdIsScoredAndFetchedThroughTheDogButton) {

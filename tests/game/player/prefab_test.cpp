@@ -12,6 +12,7 @@
 #include "engine/effects/effects_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
+#include "engine/input/touch_controls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
@@ -45,6 +46,8 @@ protected:
         ws::RegisterAnimationTypes();
         ws::RegisterAudioTypes();
         ws::RegisterEffectsTypes();
+        ws::RegisterTouchControlTypes();  // the level places the touch controls
+        ws::art::RegisterArtTypes();      // and the meadow's scenery
         RegisterMenusTypes();
         RegisterLevelTypes();
         RegisterHuntTypes();
