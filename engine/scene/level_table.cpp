@@ -119,9 +119,9 @@ void LevelTable::Apply(int n, SceneTree& tree) const {
         if (!field)
             Fail({kFile, "columns." + c.name}, c.type + " has no field \"" + c.field + "\"");
         for (Node* node : nodes)
-            for (ComponentSpec& spec : node->components)
-                if (spec.type->IsA(type))
-                    spec.Set({field, row[c.name], rowAt.Key(c.name), nullptr});
+            for (ComponentDesc& desc : node->components)
+                if (desc.type->IsA(type))
+                    desc.Set({field, row[c.name], rowAt.Key(c.name), nullptr});
     }
 }
 

@@ -35,10 +35,10 @@ void TreeBuilder::Build(Node& n) {
     t->SetLocalRotation(Quaternion::Euler(n.euler));
     t->SetLocalScale(n.scale);
     if (!n.active) go->SetActive(false);
-    for (const ComponentSpec& spec : n.components) {
-        Component* c = spec.type == TypeOf<Transform>() ? t : go->AddComponent(spec.type);
-        if (!spec.enabled) c->set_enabled(false);
-        for (const FieldSpec& f : spec.fields)
+    for (const ComponentDesc& desc : n.components) {
+        Component* c = desc.type == TypeOf<Transform>() ? t : go->AddComponent(desc.type);
+        if (!desc.enabled) c->set_enabled(false);
+        for (const FieldDesc& f : desc.fields)
             WriteField(env_, f.value, *f.info->type, f.info->access(c), f.origin, f.scope,
                        &pending_);
     }

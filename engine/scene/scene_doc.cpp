@@ -36,7 +36,7 @@ void RequireObject(const Json& j, const Origin& at, std::string_view what) {
 
 }  // namespace
 
-void ComponentSpec::Set(FieldSpec f) {
+void ComponentDesc::Set(FieldDesc f) {
     for (auto& old : fields)
         if (old.info == f.info) {
             old = std::move(f);
@@ -272,25 +272,25 @@ void DocReader::ApplyComponents(Node& node, const Json& list, const Origin& at, 
 
         // In an override, the object's earlier entry of a type takes the changes; otherwise
         // (and on a new object) each entry is a component of its own.
-        ComponentSpec* spec = nullptr;
-        for (size_t k = 0; merge && k < before && !spec; ++k)
-            if (node.components[k].type == type) spec = &node.components[k];
-        if (!spec) {
-            spec = &node.components.emplace_back();
-            spec->type = type;
-            spec->origin = oc;
+        ComponentDesc* desc = nullptr;
+        for (size_t k = 0; merge && k < before && !desc; ++k)
+            if (node.components[k].type == type) desc = &node.components[k];
+        if (!desc) {
+            desc = &node.components.emplace_back();
+            desc->type = type;
+            desc->origin = oc;
         }
         auto addField = [&](const std::string& key, const Json& value, const Origin& of) {
             const FieldInfo* f = type->FindField(key);
             if (!f) Fail(of, typeName + " has no field \"" + key + "\"");
-            spec->Set({f, value, of, scope});
+            desc->Set({f, value, of, scope});
         };
         for (auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
                 if (!value.is_boolean())
                     Fail(oc.Key(key), "expected true or false, got " + Describe(value));
-                spec->enabled = value.get<bool>();
+                desc->enabled = value.get<bool>();
             } else if (key == "fields") {
                 // For fields whose names the entry itself uses ("type", "enabled").
                 RequireObject(value, oc.Key(key), "an object of field values");

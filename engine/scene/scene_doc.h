@@ -46,19 +46,19 @@ struct Scope {
     std::string rootName;
 };
 
-struct FieldSpec {
+struct FieldDesc {
     const FieldInfo* info;
     Json value;
     Origin origin;
     const Scope* scope;
 };
 
-struct ComponentSpec {
+struct ComponentDesc {
     const TypeInfo* type;
     bool enabled = true;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDesc> fields;
     Origin origin;
-    void Set(FieldSpec f);  // replaces an earlier value of the same field
+    void Set(FieldDesc f);  // replaces an earlier value of the same field
 };
 
 struct Node {
@@ -67,7 +67,7 @@ struct Node {
     int layer = 0;
     bool active = true;
     Vector3 position{}, euler{}, scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentDesc> components;
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
     GameObject* object = nullptr;  // once built
