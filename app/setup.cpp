@@ -87,6 +87,7 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     if (!store) return nullptr;
     e.SetPrefs(std::move(store));
     RegisterAllTypes();
+    ws::clips::PrefetchGameClips();
     if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     if (o.touch) ws::TouchInput::Of(e).forceShow = true;
     if (!o.recordAudio.empty() && !ws::StartRecording(e, o.recordAudio, &error)) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <future>
 #include <mutex>
 #include <string>
 
@@ -45,17 +46,37 @@ std::shared_ptr<AudioClip> Synthesise(std::string_view name) {
 }
 
 namespace {
-// Made once per process: every engine (a test, a replay) shares the same samples.
-std::shared_ptr<AudioClip> Cached(const std::string& name) {
+// Made once per process: every engine (a test, a replay) shares the same samples. Each clip
+// has its own slot, so clips being made on other threads never hold up one asked for here.
+std::mutex& Lock() {
     static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> made;
-    std::lock_guard<std::mutex> hold(lock);
+    return lock;
+}
+std::map<std::string, std::shared_future<std::shared_ptr<AudioClip>>, std::less<>>& Made() {
+    static std::map<std::string, std::shared_future<std::shared_ptr<AudioClip>>, std::less<>> made;
+    return made;
+}
+
+std::shared_future<std::shared_ptr<AudioClip>> Slot(const std::string& name,
+                                                    std::launch how) {
+    std::lock_guard<std::mutex> hold(Lock());
+    auto& made = Made();
     if (auto it = made.find(name); it != made.end()) return it->second;
-    auto clip = Synthesise(name);
-    if (clip) made.emplace(name, clip);
-    return clip;
+    auto slot = std::async(how, [name] { return Synthesise(name); }).share();
+    made.emplace(name, slot);
+    return slot;
+}
+
+std::shared_ptr<AudioClip> Cached(const std::string& name) {
+    return Slot(name, std::launch::deferred).get();
 }
 }  // namespace
+
+void PrefetchGameClips() {
+    // The samples are pure functions of their recipes, so making them side by side changes
+    // nothing but the wait.
+    for (const ClipInfo& c : Catalogue()) Slot(c.name, std::launch::async);
+}
 
 void RegisterGameClips(bool makeNow) {
     Assets::AddProvider(

@@ -28,4 +28,8 @@ std::shared_ptr<AudioClip> Synthesise(std::string_view name);
 // `makeNow`, every clip is made at once (a loading screen can pay for them up front).
 void RegisterGameClips(bool makeNow = false);
 
+// Starts making every clip on threads of its own, so that a game's start-up does not wait
+// for them one after the other; a clip asked for before it is done is waited for.
+void PrefetchGameClips();
+
 }  // namespace ws::clips
