@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/memory_prefs.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -59,30 +61,9 @@ Engine& Engine::Require() {
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
 
-namespace {
-// Reads and writes nothing persistent: a store for engines that were given none.
-class ScratchPrefs final : public PrefsStore {
-public:
-    int GetInt(const std::string& k) override {
-        auto it = ints_.find(k);
-        return it == ints_.end() ? 0 : it->second;
-    }
-    void SetInt(const std::string& k, int v) override { ints_[k] = v; }
-    std::string GetString(const std::string& k) override {
-        auto it = strings_.find(k);
-        return it == strings_.end() ? std::string() : it->second;
-    }
-    void SetString(const std::string& k, const std::string& v) override { strings_[k] = v; }
-    void Flush() override {}
-
-private:
-    std::unordered_map<std::string, int> ints_;
-    std::unordered_map<std::string, std::string> strings_;
-};
-}  // namespace
 
 PrefsStore& Engine::prefs() {
-    if (!prefs_) prefs_ = std::make_unique<ScratchPrefs>();
+    if (!prefs_) prefs_ = std::make_unique<MemoryPrefs>();
     return *prefs_;
 }
 

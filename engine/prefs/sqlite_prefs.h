@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/prefs/prefs_table.h"
+#include "engine/core/prefs_table.h"
 #include "platform/prefs.h"
 
 struct sqlite3;

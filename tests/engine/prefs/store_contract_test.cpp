@@ -1,6 +1,6 @@
 // What every preferences store promises the game, checked on the in-memory and the SQLite
 // store alike.
-#include "engine/prefs/memory_prefs.h"
+#include "engine/core/memory_prefs.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "prefs_fixture.h"
 

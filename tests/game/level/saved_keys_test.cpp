@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/core/engine.h"
-#include "engine/prefs/memory_prefs.h"
+#include "engine/core/memory_prefs.h"
 #include "game/level/SavedKeys.h"
 #include "platform/prefs.h"
 

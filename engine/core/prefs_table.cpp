@@ -1,4 +1,4 @@
-#include "engine/prefs/prefs_table.h"
+#include "engine/core/prefs_table.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // trace. It reads, writes and warns exactly as the SQLite store does.
 #pragma once
 
-#include "engine/prefs/prefs_table.h"
+#include "engine/core/prefs_table.h"
 #include "platform/prefs.h"
 
 namespace ws {
