@@ -1,5 +1,6 @@
 #include "app/windowed.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/setup.h"
@@ -8,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/window/window.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace wsapp {
 
@@ -44,7 +46,13 @@ int RunWindowed(const Options& o) {
 
     const double start = ws::Window::Now();
     e.SetRealClock([start] { return ws::Window::Now() - start; });
-    std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
+    // Until the main menu is built, a plain start goes straight to the selected mission.
+    std::string scene = o.scene;
+    if (scene.empty()) {
+        int last = static_cast<int>(e.sceneList().size()) - 1;
+        int level = std::min(ws::Prefs::GetInt("MissionSelected") + 1, last);
+        scene = level >= 1 ? e.sceneList()[static_cast<size_t>(level)] : e.sceneList().front();
+    }
     if (!e.LoadSceneNow(scene, &error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;
