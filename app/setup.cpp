@@ -87,7 +87,9 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     if (!store) return nullptr;
     e.SetPrefs(std::move(store));
     RegisterAllTypes();
-    ws::clips::PrefetchGameClips();
+    // Only a run that is heard needs the samples; a silent headless run knows the clips'
+    // lengths without them.
+    if (!o.headless || !o.recordAudio.empty()) ws::clips::PrefetchGameClips();
     if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     if (o.touch) ws::TouchInput::Of(e).forceShow = true;
     if (!o.recordAudio.empty() && !ws::StartRecording(e, o.recordAudio, &error)) return nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,15 +20,36 @@ class AudioClip : public Asset {
 public:
     static constexpr const char* kAssetKind = "AudioClip";
 
-    std::vector<float> samples;  // interleaved by channel, -1..1
     int channels = 1;
     int frequency = 44100;  // sample frames per second
 
-    int samplesPerChannel() const;
+    // Known without the samples, so a clip made on demand has its length from the start.
+    int samplesPerChannel() const { return frames_; }
     float length() const;  // seconds
+
+    // The samples, interleaved by channel, -1..1. A clip made on demand makes them here the
+    // first time they are asked for (on any thread; others asking meanwhile wait for them).
+    const std::vector<float>& samples() const;
+    // Whether samples() would return at once.
+    bool samplesReady() const;
 
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int channels, int frequency);
+    // A clip of `frames` sample frames whose samples `make` produces only when they are first
+    // needed: a run that plays nothing aloud never pays for them. What `make` returns is cut
+    // or padded with silence to that length, so the length never changes under a player.
+    static std::shared_ptr<AudioClip> CreateOnDemand(std::string name, int frames, int channels,
+                                                     int frequency,
+                                                     std::function<std::vector<float>()> make);
+
+    AudioClip();
+    ~AudioClip() override;
+
+private:
+    struct Pending;
+    int frames_ = 0;
+    mutable std::vector<float> samples_;
+    std::unique_ptr<Pending> pending_;  // the maker, until the samples are made
 };
 
 class AudioSource : public Component {

@@ -13,13 +13,17 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.1f;
     float farClipPlane = 1000.0f;
-    float depth = 0.0f;          // higher draws later (on top)
-    bool clearDepthOnly = false; // draw over the cameras before, clearing only depth
+    float depth = 0.0f;           // higher draws later (on top)
+    bool clearDepthOnly = false;  // draw over the cameras before, clearing only depth
     LayerMask cullingMask{};
     Color backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};
 
-    // The enabled camera on an active object tagged "MainCamera".
+    // The enabled camera on an active object tagged "MainCamera" (the first enabled, if
+    // there are several).
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace ws

@@ -167,13 +167,13 @@ Buffer DogRun() {
 
 void AddCreatureRecipes(std::vector<Recipe>& out) {
     out.insert(out.end(), {
-                              {kBirdFlap, true, 0.4f, BirdFlap},
-                              {kBirdCall1, false, 0.6f, BirdCall1},
-                              {kBirdCall2, false, 0.6f, BirdCall2},
-                              {kBirdCall3, false, 0.6f, BirdCall3},
-                              {kFeatherPuff, false, 0.45f, FeatherPuff},
-                              {kDogBark, false, 0.75f, DogBark},
-                              {kDogRun, true, 0.35f, DogRun},
+                              {kBirdFlap, true, 0.4f, 0.6f, BirdFlap},
+                              {kBirdCall1, false, 0.6f, 0.8f, BirdCall1},
+                              {kBirdCall2, false, 0.6f, 0.75f, BirdCall2},
+                              {kBirdCall3, false, 0.6f, 0.65f, BirdCall3},
+                              {kFeatherPuff, false, 0.45f, 0.4f, FeatherPuff},
+                              {kDogBark, false, 0.75f, 0.75f, DogBark},
+                              {kDogRun, true, 0.35f, 1.0f, DogRun},
                           });
 }
 

@@ -1,8 +1,9 @@
 // The game's sounds, made in code: gunshots and gun mechanics, explosions, the bow, birds, the
 // dog, the hunter's steps and voice, the interface, props and the music. RegisterGameClips()
-// lets the current engine's asset registry make each clip the first time its name
-// (clip_names.h) is asked for; a clip is made once per process and shared by every engine,
-// so start-up pays only for the sounds a scene uses, once.
+// lets the current engine's asset registry hand out each clip by its name (clip_names.h). A
+// clip's length is known at once; its samples are made the first time a sound device or a
+// recording needs them, once per process, and shared by every engine. A silent headless run
+// never makes any.
 #pragma once
 
 #include <memory>
@@ -15,21 +16,23 @@ namespace ws::clips {
 
 struct ClipInfo {
     const char* name;
-    bool loop;  // made to play with `loop` set: its end runs on into its start
+    bool loop;   // made to play with `loop` set: its end runs on into its start
+    int frames;  // sample frames, at kRate
 };
 
 // Every clip the game has, in a fixed order.
 const std::vector<ClipInfo>& Catalogue();
 
-// Makes a clip afresh; null for a name that is not in the catalogue.
+// Makes a clip afresh, at once, as long as its recipe makes it; null for a name that is not
+// in the catalogue.
 std::shared_ptr<AudioClip> Synthesise(std::string_view name);
 
-// Adds the game's clips to the asset registry ("AudioClip" kind), made on first use. With
-// `makeNow`, every clip is made at once (a loading screen can pay for them up front).
+// Adds the game's clips to the asset registry ("AudioClip" kind). With `makeNow`, every
+// clip's samples are made at once.
 void RegisterGameClips(bool makeNow = false);
 
-// Starts making every clip on threads of its own, so that a game's start-up does not wait
-// for them one after the other; a clip asked for before it is done is waited for.
+// Starts making every clip's samples on worker threads, longest first, so that a game that
+// plays sound finds them ready; a clip needed before its turn is made where it is needed.
 void PrefetchGameClips();
 
 }  // namespace ws::clips

@@ -118,15 +118,15 @@ Buffer DoorAction() {
 
 void AddInterfaceRecipes(std::vector<Recipe>& out) {
     out.insert(out.end(), {
-                              {kUiClick, false, 0.4f, UiClick},
-                              {kUiSwipe, false, 0.35f, UiSwipe},
-                              {kWheelRow, false, 0.35f, WheelRow},
-                              {kWheelItem, false, 0.3f, WheelItem},
-                              {kWeaponSwitch, false, 0.5f, WeaponSwitch},
-                              {kCoin, false, 0.5f, Coin},
-                              {kReward, false, 0.55f, Reward},
-                              {kDoorMove, true, 0.45f, DoorMove},
-                              {kDoorAction, false, 0.6f, DoorAction},
+                              {kUiClick, false, 0.4f, 0.091f, UiClick},
+                              {kUiSwipe, false, 0.35f, 0.25f, UiSwipe},
+                              {kWheelRow, false, 0.35f, 0.081f, WheelRow},
+                              {kWheelItem, false, 0.3f, 0.071f, WheelItem},
+                              {kWeaponSwitch, false, 0.5f, 0.32f, WeaponSwitch},
+                              {kCoin, false, 0.5f, 0.6f, Coin},
+                              {kReward, false, 0.55f, 1.4f, Reward},
+                              {kDoorMove, true, 0.45f, 1.6f, DoorMove},
+                              {kDoorAction, false, 0.6f, 0.45f, DoorAction},
                           });
 }
 

@@ -106,7 +106,7 @@ Buffer MusicMeadow() {
 }  // namespace
 
 void AddMusicRecipes(std::vector<Recipe>& out) {
-    out.push_back({kMusicMeadow, true, 0.5f, MusicMeadow});
+    out.push_back({kMusicMeadow, true, 0.5f, kLoop, MusicMeadow});
 }
 
 }  // namespace ws::clips

@@ -122,15 +122,15 @@ Buffer Hurt3() { return Hurt(323, 0.38f, 125, 90, {570, 840, 2410}); }    // "oh
 
 void AddPlayerRecipes(std::vector<Recipe>& out) {
     out.insert(out.end(), {
-                              {kStepWalk, true, 0.35f, StepWalk},
-                              {kStepRun, true, 0.45f, StepRun},
-                              {kStepCrouch, true, 0.25f, StepCrouch},
-                              {kStepClimb, true, 0.4f, StepClimb},
-                              {kJump, false, 0.45f, Jump},
-                              {kLand, false, 0.6f, Land},
-                              {kHurt1, false, 0.7f, Hurt1},
-                              {kHurt2, false, 0.7f, Hurt2},
-                              {kHurt3, false, 0.7f, Hurt3},
+                              {kStepWalk, true, 0.35f, 1.0f, StepWalk},
+                              {kStepRun, true, 0.45f, 0.64f, StepRun},
+                              {kStepCrouch, true, 0.25f, 1.4f, StepCrouch},
+                              {kStepClimb, true, 0.4f, 0.9f, StepClimb},
+                              {kJump, false, 0.45f, 0.4f, Jump},
+                              {kLand, false, 0.6f, 0.45f, Land},
+                              {kHurt1, false, 0.7f, 0.4f, Hurt1},
+                              {kHurt2, false, 0.7f, 0.45f, Hurt2},
+                              {kHurt3, false, 0.7f, 0.43f, Hurt3},
                           });
 }
 

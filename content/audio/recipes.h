@@ -1,5 +1,6 @@
 // How each clip is made: a name, whether it loops, the peak it is scaled to (the clips'
-// loudness against each other), and the function that synthesises it. Each group of sounds
+// loudness against each other), how long it lasts (known before it is made, so a run that
+// plays nothing aloud never makes it), and the function that synthesises it. Each group of sounds
 // adds its recipes from its own file.
 #pragma once
 
@@ -13,6 +14,7 @@ struct Recipe {
     const char* name;
     bool loop;
     float peak;
+    float seconds;  // what make() returns lasts Samples(seconds)
     Buffer (*make)();
 };
 

@@ -1,7 +1,9 @@
 // Clips, sources and the listener. A voice's position is a function of the real clock, so
 // reading it needs no per-frame work; the AudioSystem only settles and reports.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "engine/audio/audio_system.h"
 #include "platform/math.h"
@@ -19,22 +21,58 @@ void Announce(AudioSource* s) {
 }
 }  // namespace
 
-int AudioClip::samplesPerChannel() const {
-    return channels > 0 ? static_cast<int>(samples.size() / static_cast<size_t>(channels)) : 0;
-}
+struct AudioClip::Pending {
+    std::once_flag once;
+    std::function<std::vector<float>()> make;
+    std::atomic<bool> ready{false};
+};
+
+AudioClip::AudioClip() = default;
+AudioClip::~AudioClip() = default;
 
 float AudioClip::length() const {
-    return frequency > 0 ? static_cast<float>(samplesPerChannel()) / static_cast<float>(frequency)
-                         : 0.0f;
+    return frequency > 0 ? static_cast<float>(frames_) / static_cast<float>(frequency) : 0.0f;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (Pending* p = pending_.get()) {
+        std::call_once(p->once, [&] {
+            std::vector<float> made = p->make ? p->make() : std::vector<float>{};
+            made.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels), 0.0f);
+            samples_ = std::move(made);
+            p->make = nullptr;
+            p->ready.store(true, std::memory_order_release);
+        });
+    }
+    return samples_;
+}
+
+bool AudioClip::samplesReady() const {
+    return !pending_ || pending_->ready.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
                                              int channels, int frequency) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
-    c->samples = std::move(samples);
     c->channels = std::max(1, channels);
     c->frequency = std::max(1, frequency);
+    c->frames_ = static_cast<int>(samples.size() / static_cast<size_t>(c->channels));
+    samples.resize(static_cast<size_t>(c->frames_) * static_cast<size_t>(c->channels));
+    c->samples_ = std::move(samples);
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateOnDemand(std::string name, int frames, int channels,
+                                                     int frequency,
+                                                     std::function<std::vector<float>()> make) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->channels = std::max(1, channels);
+    c->frequency = std::max(1, frequency);
+    c->frames_ = std::max(0, frames);
+    c->pending_ = std::make_unique<Pending>();
+    c->pending_->make = std::move(make);
     return c;
 }
 

@@ -114,12 +114,13 @@ private:
         if (id != 0) return id;
         const int channels = std::clamp(clip->channels, 1, 2);
         const size_t frames = static_cast<size_t>(clip->samplesPerChannel());
+        const std::vector<float>& samples = clip->samples();
         std::vector<short> pcm(frames * static_cast<size_t>(channels));
         for (size_t f = 0; f < frames; ++f) {
             size_t from = (reversed ? frames - 1 - f : f) * static_cast<size_t>(clip->channels);
             for (int c = 0; c < channels; ++c)
                 pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
-                    ToPcm16(clip->samples[from + static_cast<size_t>(c)]);
+                    ToPcm16(samples[from + static_cast<size_t>(c)]);
         }
         alGetError();
         alGenBuffers(1, &id);
@@ -209,7 +210,7 @@ private:
     void Apply(const AudioFrame& frame) {
         for (auto& [id, v] : voices_) v.seen = false;
         for (const VoiceFrame& f : frame.voices) {
-            if (!f.clip || f.clip->samples.empty()) continue;
+            if (!f.clip || f.clip->samplesPerChannel() == 0) continue;
             const bool reversed = f.pitch < 0;
             const bool still = std::fabs(f.pitch) < kMinPitch;
             auto [it, fresh] = voices_.try_emplace(f.id);

@@ -1,11 +1,10 @@
 #include "engine/core/engine.h"
 
-#include "engine/core/memory_prefs.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/core/memory_prefs.h"
 #include "platform/log.h"
 #include "platform/transform.h"
 
@@ -60,7 +59,6 @@ Engine& Engine::Require() {
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
-
 
 PrefsStore& Engine::prefs() {
     if (!prefs_) prefs_ = std::make_unique<MemoryPrefs>();
@@ -145,8 +143,7 @@ void Remap(const FieldType* ft, void* p, const std::unordered_map<uint32_t, Obje
         case FieldKind::ObjectRef: {
             ObjectId id = ft->getRef(p);
             auto it = map.find(id.index);
-            if (id.index && it != map.end() && srcIds.count(id.index) &&
-                srcIds.at(id.index) == id)
+            if (id.index && it != map.end() && srcIds.count(id.index) && srcIds.at(id.index) == id)
                 ft->setRef(p, it->second);
             break;
         }
@@ -154,8 +151,7 @@ void Remap(const FieldType* ft, void* p, const std::unordered_map<uint32_t, Obje
             auto* b = static_cast<CallBinding*>(p);
             ObjectId id = b->target.id();
             auto it = map.find(id.index);
-            if (id.index && it != map.end() && srcIds.count(id.index) &&
-                srcIds.at(id.index) == id)
+            if (id.index && it != map.end() && srcIds.count(id.index) && srcIds.at(id.index) == id)
                 b->target = Ref<GameObject>::FromId(it->second);
             break;
         }
@@ -165,7 +161,8 @@ void Remap(const FieldType* ft, void* p, const std::unordered_map<uint32_t, Obje
             for (size_t i = 0; i < n; ++i) Remap(ft->element, ft->at(p, i), map, srcIds);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -190,7 +187,8 @@ GameObject* Engine::Clone(const GameObject* original, Transform* parent, SceneDa
     for (GameObject* go : tree)
         for (auto& c : go->components())
             if (c->type())
-                for (const FieldInfo& f : c->type()->fields) Remap(f.type, f.access(c.get()), map, srcIds);
+                for (const FieldInfo& f : c->type()->fields)
+                    Remap(f.type, f.access(c.get()), map, srcIds);
     if (parent) {
         root->transform()->SetParentInternal(parent);
         parent->AddChildInternal(root->transform());
@@ -218,8 +216,10 @@ void Engine::Reparent(Transform* t, Transform* newParent) {
     }
     t->SetParentInternal(newParent);
     SceneData* scene = newParent ? newParent->gameObject()->scene() : go->scene();
-    if (newParent) newParent->AddChildInternal(t);
-    else if (scene) scene->roots.push_back(go);
+    if (newParent)
+        newParent->AddChildInternal(t);
+    else if (scene)
+        scene->roots.push_back(go);
     if (scene != go->scene()) {
         std::vector<GameObject*> tree;
         CollectSubtree(go, tree);
@@ -261,6 +261,35 @@ void Engine::MoveToPersistent(GameObject* go) {
     if (!wasActive && go->activeInHierarchy()) OnBecameActive(go);
 }
 
+namespace {
+GameObject* FindActiveIn(GameObject* go, const std::function<bool(GameObject*)>& fn) {
+    if (!go->activeSelf() || go->engineState().destroying) return nullptr;
+    if (fn(go)) return go;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (GameObject* f = FindActiveIn(t->GetChild(i)->gameObject(), fn)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::FindActiveObject(const std::function<bool(GameObject*)>& fn) const {
+    for (SceneData* s : {active_.get(), persistent_.get()}) {
+        if (!s || !s->live) continue;
+        for (GameObject* root : s->roots)
+            if (GameObject* f = FindActiveIn(root, fn)) return f;
+    }
+    return nullptr;
+}
+
+void Engine::CameraEnabled(ObjectId camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
+        cameras_.push_back(camera);
+}
+
+void Engine::CameraDisabled(ObjectId camera) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+}
+
 void Engine::ForEachLiveObject(const std::function<void(GameObject*)>& fn) const {
     std::vector<GameObject*> tree;
     for (SceneData* s : {active_.get(), persistent_.get()}) {
@@ -287,8 +316,10 @@ void Engine::ProcessDestroys() {
         std::vector<ObjectId> due;
         auto keep = destroys_.begin();
         for (auto& d : destroys_) {
-            if (d.at <= clock_.time) due.push_back(d.id);
-            else *keep++ = d;
+            if (d.at <= clock_.time)
+                due.push_back(d.id);
+            else
+                *keep++ = d;
         }
         destroys_.erase(keep, destroys_.end());
         if (due.empty()) break;

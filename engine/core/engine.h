@@ -136,6 +136,15 @@ public:
     void ScheduleDestroy(Object* obj, float delay);
     void MoveToPersistent(GameObject* go);
     void ForEachLiveObject(const std::function<void(GameObject*)>& fn) const;
+    // The active objects of the live scenes in scene order, skipping inactive subtrees
+    // whole; stops when `fn` returns true and returns that object. `fn` must not change
+    // the hierarchy.
+    GameObject* FindActiveObject(const std::function<bool(GameObject*)>& fn) const;
+    // Cameras whose OnEnable has run, in that order: Camera::main looks here instead of
+    // walking the scene, several times a frame.
+    void CameraEnabled(ObjectId camera);
+    void CameraDisabled(ObjectId camera);
+    const std::vector<ObjectId>& enabledCameras() const { return cameras_; }
     size_t objectCount() const { return objects_.size(); }
 
     // Lifecycle plumbing used by GameObject/Component.
@@ -235,6 +244,7 @@ private:
     // Ids, not pointers: an entry whose component died reads as null until swept.
     std::vector<ObjectId> behaviours_;
     std::vector<ObjectId> startQueue_;
+    std::vector<ObjectId> cameras_;
     bool inFixedStep_ = false;
     std::vector<TimedCall> timed_;
     uint64_t timedOrder_ = 0;

@@ -23,8 +23,10 @@ void GameObject::SetActive(bool active) {
     bool nowActive = activeInHierarchy();
     Engine* e = Engine::current();
     if (!e || wasActive == nowActive) return;
-    if (nowActive) e->OnBecameActive(this);
-    else e->OnBecameInactive(this);
+    if (nowActive)
+        e->OnBecameActive(this);
+    else
+        e->OnBecameInactive(this);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo* type) {
@@ -77,15 +79,13 @@ void GameObject::SendMessage(const std::string& op, const Value& arg, SendMessag
     ReportMissing(this, op, Deliver(this, op, arg), o);
 }
 
-void GameObject::SendMessageUpwards(const std::string& op, const Value& arg,
-                                    SendMessageOptions o) {
+void GameObject::SendMessageUpwards(const std::string& op, const Value& arg, SendMessageOptions o) {
     int n = 0;
     for (Transform* t = transform_; t; t = t->parent()) n += Deliver(t->gameObject(), op, arg);
     ReportMissing(this, op, n, o);
 }
 
-void GameObject::BroadcastMessage(const std::string& op, const Value& arg,
-                                  SendMessageOptions o) {
+void GameObject::BroadcastMessage(const std::string& op, const Value& arg, SendMessageOptions o) {
     int n = 0;
     Broadcast(this, op, arg, n);
     ReportMissing(this, op, n, o);
@@ -126,19 +126,16 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    GameObject* found = nullptr;
-    if (Engine* e = Engine::current())
-        e->ForEachLiveObject([&](GameObject* go) {
-            if (!found && go->activeInHierarchy() && go->tag() == tag) found = go;
-        });
-    return found;
+    Engine* e = Engine::current();
+    return e ? e->FindActiveObject([&](GameObject* go) { return go->tag() == tag; }) : nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     if (Engine* e = Engine::current())
-        e->ForEachLiveObject([&](GameObject* go) {
-            if (go->activeInHierarchy() && go->tag() == tag) out.push_back(go);
+        e->FindActiveObject([&](GameObject* go) {
+            if (go->tag() == tag) out.push_back(go);
+            return false;
         });
     return out;
 }

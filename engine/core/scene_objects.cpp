@@ -16,14 +16,18 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .field("backgroundColor", &Camera::backgroundColor);
 }
 
+void Camera::OnEnable() { Engine::Require().CameraEnabled(id()); }
+
+void Camera::OnDisable() { Engine::Require().CameraDisabled(id()); }
+
 Camera* Camera::main() {
-    Camera* found = nullptr;
-    if (Engine* e = Engine::current())
-        e->ForEachLiveObject([&](GameObject* go) {
-            if (found || !go->activeInHierarchy() || go->tag() != "MainCamera") return;
-            if (auto* c = go->GetComponent<Camera>(); c && c->enabled()) found = c;
-        });
-    return found;
+    Engine* e = Engine::current();
+    if (!e) return nullptr;
+    for (ObjectId id : e->enabledCameras()) {
+        auto* c = static_cast<Camera*>(detail::LookupObject(id));
+        if (c && c->isActiveAndEnabled() && c->gameObject()->tag() == "MainCamera") return c;
+    }
+    return nullptr;
 }
 
 void Light::Reflect(TypeBuilder<Light>& t) {

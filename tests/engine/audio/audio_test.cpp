@@ -2,8 +2,11 @@
 // what the output is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -67,6 +70,38 @@ TEST_F(AudioTest, ClipLengthFollowsSamplesChannelsAndRate) {
     EXPECT_FLOAT_EQ(Tone(1.5f)->length(), 1.5f);
     EXPECT_FLOAT_EQ(Tone(0.5f, 2, 22050)->length(), 0.5f);
     EXPECT_EQ(Tone(0.5f, 2, 22050)->samplesPerChannel(), 11025);
+}
+
+// A clip made on demand plays for its length without its samples; they are made once, by
+// whichever thread asks first, and fitted to the length the clip was given.
+TEST_F(AudioTest, OnDemandClipKnowsItsLengthAndMakesItsSamplesOnceFittedToIt) {
+    struct Case {
+        size_t made;  // samples the maker returns for a 2-channel clip of 100 frames
+    };
+    for (Case c : {Case{150}, Case{200}, Case{260}}) {
+        SCOPED_TRACE(c.made);
+        std::atomic<int> calls{0};
+        auto clip = ws::AudioClip::CreateOnDemand("lazy", 100, 2, 1000, [&] {
+            ++calls;
+            return std::vector<float>(c.made, 0.5f);
+        });
+        EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+        ws::AudioSource* s = Source(clip);
+        s->Play();
+        EXPECT_NEAR(SecondsUntilSilent(s), 0.1, 0.011);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(clip->samplesReady());
+
+        std::vector<std::thread> askers;
+        for (int i = 0; i < 4; ++i) askers.emplace_back([&] { clip->samples(); });
+        for (auto& t : askers) t.join();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(clip->samplesReady());
+        const auto& got = clip->samples();
+        ASSERT_EQ(got.size(), 200u);
+        const size_t sounding = std::min<size_t>(c.made, 200);
+        EXPECT_EQ(std::count(got.begin(), got.end(), 0.5f), static_cast<long>(sounding));
+    }
 }
 
 TEST_F(AudioTest, PlayingEndsAfterLengthOverPitchWhateverTheTimeScale) {

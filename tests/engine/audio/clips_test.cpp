@@ -53,7 +53,9 @@ TEST(GameClips, EveryClipSoundsCleanlyForASensibleLength) {
         EXPECT_GE(clip->length(), span.min);
         EXPECT_LE(clip->length(), span.max);
 
-        const auto& s = clip->samples;
+        EXPECT_EQ(clip->samplesPerChannel(), info.frames);
+
+        const auto& s = clip->samples();
         float peak = 0;
         bool finite = true;
         for (float v : s) {
@@ -99,8 +101,30 @@ TEST(GameClips, ClipsAreMadeOnceAndUnknownNamesFindNothing) {
         EXPECT_EQ(ws::Assets::Find<ws::AudioClip>(ws::clips::kCoin), a);
     }
     // The same recipe makes the same sound.
-    EXPECT_EQ(ws::clips::Synthesise(ws::clips::kShotRifle)->samples,
-              ws::clips::Synthesise(ws::clips::kShotRifle)->samples);
+    EXPECT_EQ(ws::clips::Synthesise(ws::clips::kShotRifle)->samples(),
+              ws::clips::Synthesise(ws::clips::kShotRifle)->samples());
+}
+
+// A clip's length is known before its samples are made, so each recipe must make exactly as
+// much sound as it declares: a longer one would be cut, a shorter one padded with silence.
+TEST(GameClips, EveryRecipeLastsAsLongAsItDeclares) {
+    for (const ws::clips::ClipInfo& info : ws::clips::Catalogue()) {
+        SCOPED_TRACE(info.name);
+        EXPECT_EQ(ws::clips::Synthesise(info.name)->samplesPerChannel(), info.frames);
+    }
+}
+
+// Made ahead on worker threads or where first needed, a registered clip is its recipe's sound.
+TEST(GameClips, PrefetchedClipsAreTheirRecipesSounds) {
+    ws::Engine engine;
+    ws::clips::RegisterGameClips();
+    ws::clips::PrefetchGameClips();
+    for (const char* name : {ws::clips::kMusicMeadow, ws::clips::kDoorMove, ws::clips::kCoin}) {
+        SCOPED_TRACE(name);
+        auto clip = ws::Assets::Find<ws::AudioClip>(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples(), ws::clips::Synthesise(name)->samples());
+    }
 }
 
 }  // namespace
