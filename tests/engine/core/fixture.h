@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
+#include "platform/camera.h"
 #include "platform/gameobject.h"
 #include "platform/time.h"
 

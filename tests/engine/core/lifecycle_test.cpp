@@ -65,7 +65,8 @@ TEST_F(EngineTest, SceneLoadWakesInSceneOrderAndStartsBeforeTheFirstUpdate) {
     FakeSource source(engine);
     engine.SetSceneSource(&source);
     ASSERT_TRUE(engine.LoadSceneNow("Fake"));
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
     Journal().clear();
     Frames(1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Start", "B.Start"}));
@@ -229,4 +230,63 @@ TEST_F(EngineTest, TimeSinceLevelLoadRestartsWithEachScene) {
     Frames(30);
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5f, 1e-4f);
     EXPECT_NEAR(Time::time(), 1.5f, 1e-4f);
+}
+
+// Camera::main follows cameras as they are switched on and off, retagged, destroyed and left
+// behind by a scene switch, without walking the scene.
+TEST_F(EngineTest, MainCameraFollowsEnablingTagsDestructionAndSceneSwitches) {
+    FakeSource source(engine);
+    engine.SetSceneSource(&source);
+    ASSERT_TRUE(engine.LoadSceneNow("One"));
+    EXPECT_EQ(Camera::main(), nullptr);
+
+    auto* rig = Make("Rig");
+    auto* eye = Make("Eye", rig->transform());
+    auto* cam = eye->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr) << "not tagged";
+    eye->set_tag("MainCamera");
+    EXPECT_EQ(Camera::main(), cam);
+
+    auto* spare = Make("Spare");
+    spare->set_tag("MainCamera");
+    auto* other = spare->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), cam) << "the first one enabled stays main";
+    cam->set_enabled(false);
+    EXPECT_EQ(Camera::main(), other);
+    cam->set_enabled(true);
+    EXPECT_EQ(Camera::main(), other);
+    spare->SetActive(false);
+    EXPECT_EQ(Camera::main(), cam);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    rig->SetActive(true);
+    spare->SetActive(true);
+    eye->set_tag("Untagged");
+    EXPECT_EQ(Camera::main(), other);
+    Destroy(spare);
+    Frames(1);
+    EXPECT_EQ(Camera::main(), nullptr);
+
+    eye->set_tag("MainCamera");
+    auto* kept = Make("Kept");
+    kept->set_tag("MainCamera");
+    auto* keptCam = kept->AddComponent<Camera>();
+    DontDestroyOnLoad(kept);
+    ASSERT_TRUE(engine.LoadSceneNow("Two"));
+    EXPECT_EQ(Camera::main(), keptCam) << "the old scene's camera went with it";
+}
+
+TEST_F(EngineTest, TagSearchesSkipInactiveSubtreesAndDestroyedObjects) {
+    auto* flock = Make("Flock");
+    auto* a = Make("A", flock->transform());
+    auto* b = Make("B", a->transform());
+    auto* c = Make("C");
+    for (GameObject* go : {flock, a, b, c}) go->set_tag("Bird");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"),
+              (std::vector<GameObject*>{flock, a, b, c}));
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{flock, c}));
+    Destroy(flock);
+    Frames(1);
+    EXPECT_EQ(GameObject::FindWithTag("Bird"), c);
 }
