@@ -70,11 +70,17 @@ public:
     Transform* Find(std::string_view path) const;
     // Changes whenever this transform (not its parents) is written.
     uint32_t version() const { return version_; }
+    // Changes whenever any transform is written or given a new parent: a module that mirrors
+    // poses can tell at a glance that nothing moved.
+    static uint64_t anyWrite() { return anyWrite_; }
 
     // Engine bookkeeping: the hierarchy list without re-deriving poses.
     void RemoveChildInternal(Transform* c);
     void AddChildInternal(Transform* c, int index = -1);
-    void SetParentInternal(Transform* p) { parent_ = p; }
+    void SetParentInternal(Transform* p) {
+        parent_ = p;
+        ++anyWrite_;
+    }
 
 private:
     Vector3 localPosition_{};
@@ -83,6 +89,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    void Bump() {
+        ++version_;
+        ++anyWrite_;
+    }
+    static inline thread_local uint64_t anyWrite_ = 0;
 };
 
 }  // namespace ws

@@ -17,15 +17,15 @@ void Transform::Reflect(TypeBuilder<Transform>&) {}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++version_;
+    Bump();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    ++version_;
+    Bump();
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
-    ++version_;
+    Bump();
 }
 
 Vector3 Transform::position() const {
@@ -65,14 +65,18 @@ void Transform::LookAt(const Transform* target, Vector3 up) {
 
 void Transform::Rotate(Vector3 eulers, Space space) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Translate(Vector3 v, Space space) {
@@ -109,7 +113,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 s = lossyScale();
     bool wasActive = gameObject() && gameObject()->activeInHierarchy();
     Engine* e = Engine::current();
-    if (e) e->Reparent(this, parent);
+    if (e)
+        e->Reparent(this, parent);
     else {
         if (parent_) parent_->RemoveChildInternal(this);
         parent_ = parent;
@@ -122,11 +127,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         SetLocalScale({div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)});
     }
-    ++version_;
+    Bump();
     bool nowActive = gameObject() && gameObject()->activeInHierarchy();
     if (e && wasActive != nowActive) {
-        if (nowActive) e->OnBecameActive(gameObject());
-        else e->OnBecameInactive(gameObject());
+        if (nowActive)
+            e->OnBecameActive(gameObject());
+        else
+            e->OnBecameInactive(gameObject());
     }
 }
 
@@ -178,8 +185,10 @@ void Transform::RemoveChildInternal(Transform* c) {
 }
 
 void Transform::AddChildInternal(Transform* c, int index) {
-    if (index < 0 || index >= childCount()) children_.push_back(c);
-    else children_.insert(children_.begin() + index, c);
+    if (index < 0 || index >= childCount())
+        children_.push_back(c);
+    else
+        children_.insert(children_.begin() + index, c);
 }
 
 }  // namespace ws

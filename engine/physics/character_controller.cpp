@@ -1,6 +1,7 @@
 // The character capsule: moves by sweeping its capsule through the world and sliding along
 // what it meets, and finds the ground under it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/world_impl.h"
@@ -76,6 +77,16 @@ bool MayBlock(const btBroadphaseProxy* proxy, const CharacterController* cc) {
     return e->kind != Entry::Body || !e->body->children.empty();
 }
 
+// FNV-1a over the bits of what is put in.
+struct Fnv {
+    uint64_t value = 1469598103934665603ull;
+    void Put(uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) value = (value ^ (v & 0xff)) * 1099511628211ull;
+    }
+    void Put(float f) { Put(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
+    void Put(double d) { Put(std::bit_cast<uint64_t>(d)); }
+};
+
 struct SweepHit final : btCollisionWorld::ConvexResultCallback {
     const WorldImpl* world = nullptr;
     const CharacterController* cc = nullptr;
@@ -136,7 +147,10 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
                                std::vector<ControllerColliderHit>& hits) {
     ColliderState* s = cc->physicsState();
-    if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) s->needsAttach = true;
+    if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) {
+        s->needsAttach = true;
+        Changed();
+    }
     Sync(false);
     Transform* t = cc->transform();
     if (!s->object) {
@@ -210,15 +224,74 @@ CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
 
 bool WorldImpl::Grounded(const CharacterController* cc) {
     ColliderState* s = const_cast<CharacterController*>(cc)->physicsState();
-    if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) s->needsAttach = true;
+    if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) {
+        s->needsAttach = true;
+        Changed();
+    }
     Sync(false);
     if (!s->object) return false;
-    const auto* shape = static_cast<const btConvexShape*>(s->shape.get());
     const float minUp = std::cos(cc->slopeLimit * Mathf::Deg2Rad) - 1e-3f;
     const btVector3 pos = ShapeWorldPose(*s).getOrigin();
     const btVector3 probe(0, std::max(cc->skinWidth, 0.01f), 0);
-    const btQuaternion upright = btQuaternion::getIdentity();
 
+    // The answer depends only on the capsule and on what lies where it probes. A player
+    // standing still asks every frame, so it is kept while neither changed.
+    const uint64_t key = GroundKey(*s, cc, pos, probe);
+    if (s->groundKnown && s->groundKey == key) return s->grounded;
+    s->groundKnown = true;
+    s->groundKey = key;
+    s->grounded = ProbeGround(cc, *s, pos, probe, minUp);
+    return s->grounded;
+}
+
+uint64_t WorldImpl::GroundKey(const ColliderState& s, const CharacterController* cc,
+                              const btVector3& pos, const btVector3& probe) const {
+    Fnv h;
+    h.Put(pos.x()), h.Put(pos.y()), h.Put(pos.z()), h.Put(probe.y());
+    h.Put(cc->slopeLimit), h.Put(reinterpret_cast<uintptr_t>(s.shape.get()));
+    h.Put(ignoredVersion_);
+    uint64_t around = 0;
+    btVector3 lo, hi, lo2, hi2;
+    s.shape->getAabb(btTransform(btQuaternion::getIdentity(), pos + probe), lo, hi);
+    s.shape->getAabb(btTransform(btQuaternion::getIdentity(), pos - probe), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    // Each collision object near the probe: which it is, its shape and where it stands.
+    struct Near final : btBroadphaseAabbCallback {
+        const CharacterController* cc = nullptr;
+        uint64_t* around = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!MayBlock(proxy, cc)) return true;
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const btCollisionShape* shape = obj->getCollisionShape();
+            const btTransform& tf = obj->getWorldTransform();
+            Fnv one;
+            one.Put(reinterpret_cast<uintptr_t>(obj));
+            one.Put(reinterpret_cast<uintptr_t>(shape));
+            if (shape->isCompound())
+                one.Put(static_cast<uint64_t>(
+                    static_cast<const btCompoundShape*>(shape)->getUpdateRevision()));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) one.Put(tf.getBasis()[r][c]);
+            for (int i = 0; i < 3; ++i) one.Put(tf.getOrigin()[i]);
+            // Summed, so the order the broadphase hands them out in does not matter.
+            *around += one.value;
+            return true;
+        }
+    } near;
+    near.cc = cc;
+    near.around = &around;
+    broadphase_->aabbTest(lo - margin, hi + margin, near);
+    h.Put(around);
+    return h.value;
+}
+
+bool WorldImpl::ProbeGround(const CharacterController* cc, ColliderState& st, const btVector3& pos,
+                            const btVector3& probe, float minUp) {
+    ColliderState* s = &st;
+    const auto* shape = static_cast<const btConvexShape*>(s->shape.get());
+    const btQuaternion upright = btQuaternion::getIdentity();
     SweepHit hit;
     hit.world = this;
     hit.cc = cc;

@@ -107,6 +107,7 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
     } else if (ignored_.erase(key) == 0) {
         return;
     }
+    ++ignoredVersion_;
     // Existing pairs of their collision objects were let through or kept out by the filter
     // before; make the broadphase ask again.
     auto objectOf = [](Collider* c) -> btCollisionObject* {
@@ -132,6 +133,7 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
         world_->addCollisionObject(oa, group, mask);
     } else {
         s->body->dirty = true;
+        Changed();
         SyncBody(*s->body, false);
     }
 }

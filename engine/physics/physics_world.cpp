@@ -98,6 +98,7 @@ void WorldImpl::Add(Collider* c) {
     s->index = colliders_.size();
     c->physicsState() = s.get();
     colliders_.push_back(std::move(s));
+    Changed();
 }
 
 void WorldImpl::Remove(Collider* c) {
@@ -113,6 +114,7 @@ void WorldImpl::Remove(Collider* c) {
     std::swap(colliders_[i], colliders_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
+    Changed();
 }
 
 void WorldImpl::Add(Rigidbody* rb) {
@@ -134,6 +136,7 @@ void WorldImpl::Add(Rigidbody* rb) {
     // Colliders below it may now belong to it rather than to a body further up.
     for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
         if (ColliderState* s = c->physicsState()) s->needsAttach = true;
+    Changed();
 }
 
 void WorldImpl::Remove(Rigidbody* rb) {
@@ -150,12 +153,14 @@ void WorldImpl::Remove(Rigidbody* rb) {
     std::swap(bodies_[i], bodies_.back());
     bodies_[i]->index = i;
     bodies_.pop_back();
+    Changed();
 }
 
 void WorldImpl::Refresh(Collider* c) {
     if (ColliderState* s = c->physicsState()) {
         ++s->revision;
         s->needsAttach = true;
+        Changed();
         Sync(false);
     }
 }
@@ -314,6 +319,11 @@ void WorldImpl::SyncBody(BodyState& b, bool full) {
 // --- keeping Bullet in step ---
 
 void WorldImpl::Sync(bool full) {
+    const uint64_t writes = Transform::anyWrite();
+    if (!full && writes == syncedWrites_ && structure_ == syncedStructure_) return;
+    // Taken before the work: anything written meanwhile makes the next query look again.
+    syncedWrites_ = writes;
+    syncedStructure_ = structure_;
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
     std::vector<uint64_t>& poses = poseScratch_;
     poses.resize(colliders_.size());

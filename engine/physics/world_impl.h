@@ -66,6 +66,10 @@ private:
     void MoveOwnObject(ColliderState& s);
     void ForgetPairs(const Collider* c);
     void WriteBack();
+    uint64_t GroundKey(const ColliderState& s, const CharacterController* cc, const btVector3& pos,
+                       const btVector3& probe) const;
+    bool ProbeGround(const CharacterController* cc, ColliderState& s, const btVector3& pos,
+                     const btVector3& probe, float minUp);
 
     // Contacts (contacts.cpp).
     struct PairState {
@@ -90,6 +94,12 @@ private:
     std::set<PairKey> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
+    // A query's Sync has nothing to do while no transform was written and nothing was
+    // registered, removed or marked for rebuilding since the last one.
+    void Changed() { ++structure_; }
+    uint64_t structure_ = 0;
+    uint64_t ignoredVersion_ = 0;  // bumped by every change to the ignored pairs
+    uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull;
 };
 
 // The world of the current engine, or null.

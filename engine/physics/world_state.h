@@ -56,6 +56,10 @@ struct ColliderState {
 
     uint64_t poseKey = 0, chainKey = 0;
     bool needsAttach = true;
+
+    // A character's last ground probe, and what it was made of.
+    bool groundKnown = false, grounded = false;
+    uint64_t groundKey = 0;
 };
 
 struct BodyState {

@@ -39,6 +39,39 @@ TEST_F(CharacterTest, GroundedOnAFloorAndNotInMidAir) {
     }
 }
 
+// A character standing still asks every frame; the answer follows whatever changes under it.
+TEST_F(CharacterTest, GroundedFollowsChangesUnderAStandingCharacter) {
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+    BoxCollider* far = Box("far", {50, -0.5f, 0}, {4, 1, 4});
+    CharacterController* cc = Walker({0, 0, 0});
+    ASSERT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(cc->isGrounded());
+
+    far->transform()->SetPosition({51, -0.5f, 0});  // moves, but nowhere near
+    EXPECT_TRUE(cc->isGrounded());
+    floor->transform()->SetPosition({10, -0.5f, 0});
+    EXPECT_FALSE(cc->isGrounded()) << "the floor slid away";
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    floor->size = {0.2f, 1, 0.2f};
+    floor->transform()->SetPosition({1.5f, -0.5f, 0});
+    EXPECT_FALSE(cc->isGrounded()) << "shrunk and moved out from under";
+    floor->size = {4, 1, 4};
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    floor->set_enabled(false);
+    EXPECT_FALSE(cc->isGrounded());
+    floor->set_enabled(true);
+    EXPECT_TRUE(cc->isGrounded());
+    Physics::IgnoreCollision(floor, cc, true);
+    EXPECT_FALSE(cc->isGrounded());
+    Physics::IgnoreCollision(floor, cc, false);
+    EXPECT_TRUE(cc->isGrounded());
+    Box("ledge", {0, -0.5f, 8}, {4, 1, 4});
+    cc->transform()->SetPosition({0, 0, 8});
+    EXPECT_TRUE(cc->isGrounded()) << "a collider added this frame";
+}
+
 TEST_F(CharacterTest, FallsOntoTheFloorAndStandsThere) {
     Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     CharacterController* cc = Walker({0, 2, 0});
