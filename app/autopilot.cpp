@@ -33,7 +33,7 @@ bool Matches(const ws::GameObject* go, const ws::PlayStep::Target& t) {
     if (!t.tag.empty()) {
         if (!go->CompareTag(t.tag)) return false;
     } else if (t.name.find('/') == std::string::npos ? go->name() != t.name
-                                                      : !PathEndsWith(go, t.name)) {
+                                                     : !PathEndsWith(go, t.name)) {
         return false;
     }
     return !t.red || IsRedBird(go) == *t.red;
@@ -120,8 +120,7 @@ void Autopilot::Apply(const Event& e, ws::InputFrame& frame) {
                 char when[32];
                 std::snprintf(when, sizeof when, "%.2f", e.at);
                 problems_.push_back("step " + std::to_string(e.step) + ": at " + when +
-                                    " s there is no active UI object '" + e.path +
-                                    "' to click");
+                                    " s there is no active UI object '" + e.path + "' to click");
             }
             break;
         }
@@ -202,7 +201,7 @@ bool Autopilot::FairGame(const ws::GameObject* go, const View& view) const {
 ws::GameObject* Autopilot::PickBird(const View& view) const {
     ws::GameObject* best = nullptr;
     float bestAngle = 0;
-    for (ws::GameObject* go : ws::GameObject::FindGameObjectsWithTag("Bird")) {
+    for (ws::GameObject* go : birds_) {
         if (!FairGame(go, view) || !InSight(view, go)) continue;
         float angle = AngleOff(view, AimPoint(go));
         if (!best || angle < bestAngle) {
@@ -223,7 +222,7 @@ bool Autopilot::HazardNearTheLine(const View& view) const {
         return off < kHazardMargin + std::atan2(radius, distance) * ws::Mathf::Rad2Deg;
     };
     if (!settings_.reckless)
-        for (ws::GameObject* go : ws::GameObject::FindGameObjectsWithTag("Bird"))
+        for (ws::GameObject* go : birds_)
             if (IsLiveBird(go) && IsRedBird(go) && near(go, kBirdRadius)) return true;
     // The dog runs straight at a falling bird and may cross the sky in front of the gun.
     ws::GameObject* dog = TheDog();
@@ -250,6 +249,8 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
         onTargetSince_ = dogSeenAt_ = -1;
         return;
     }
+    // Looked up once a frame: nothing is destroyed while the input is read.
+    birds_ = ws::GameObject::FindGameObjectsWithTag("Bird");
     const double reaction = ReactionSeconds(settings_.skill);
 
     ws::GameObject* bird = prey_.object.get();
@@ -316,4 +317,3 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
 }
 
 }  // namespace wsapp
-

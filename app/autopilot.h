@@ -93,9 +93,10 @@ private:
 
     BotSettings settings_;
     std::vector<Event> events_;
+    std::vector<ws::GameObject*> birds_;  // this frame's, while hunting
     uint64_t seq_ = 0;
     std::vector<std::pair<int, ws::Vector2>> lifts_;  // touches to lift in the next frame
-    int nextFinger_ = 1000;  // clear of the ids real fingers get
+    int nextFinger_ = 1000;                           // clear of the ids real fingers get
     double lastNow_ = -1;
     std::vector<std::string> problems_;
 

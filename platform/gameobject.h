@@ -25,7 +25,7 @@ public:
 
     Transform* transform() const { return transform_; }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void set_layer(int l) { layer_ = l; }

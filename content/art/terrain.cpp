@@ -1,5 +1,7 @@
 #include "content/art/terrain.h"
 
+#include <vector>
+
 #include "content/art/mesh_builder.h"
 
 namespace ws::art {
@@ -9,7 +11,8 @@ namespace {
 float Fbm(float x, float z) {
     float v = 0, a = 0.5f, f = 1.0f;
     for (int i = 0; i < 4; ++i) {
-        v += a * Mathf::PerlinNoise(x * f + 13.1f * static_cast<float>(i), z * f - 7.7f * static_cast<float>(i));
+        v += a * Mathf::PerlinNoise(x * f + 13.1f * static_cast<float>(i),
+                                    z * f - 7.7f * static_cast<float>(i));
         f *= 2.03f;
         a *= 0.5f;
     }
@@ -21,7 +24,8 @@ float Fbm(float x, float z) {
 float MeadowHeight(float x, float z) {
     const float r = std::sqrt(x * x + z * z);
     float h = 1.6f * std::sin(x * 0.023f + 0.7f) * std::cos(z * 0.019f - 0.4f) +
-              0.9f * std::sin(x * 0.051f + z * 0.037f) + 2.4f * (Fbm(x * 0.012f, z * 0.012f) - 0.5f);
+              0.9f * std::sin(x * 0.051f + z * 0.037f) +
+              2.4f * (Fbm(x * 0.012f, z * 0.012f) - 0.5f);
     // A bowl of higher ground around the meadow closes the view.
     float rim = Mathf::SmoothStep(0.0f, 1.0f, (r - 70.0f) / 130.0f);
     h += rim * rim * 16.0f + rim * 6.0f * (Fbm(x * 0.02f + 40.0f, z * 0.02f) - 0.3f);
@@ -50,17 +54,24 @@ std::shared_ptr<Mesh> MakeMeadowTerrain(int cells) {
     const float size = kMeadowSize, step = size / static_cast<float>(cells), half = size * 0.5f;
     const Color grass = Hex(0x5f8c33), grassDry = Hex(0x9c9a45), grassDeep = Hex(0x44772c);
     const Color dirt = Hex(0x8f6a3f), rock = Hex(0x8b8680), mud = Hex(0x6d5a40);
-    auto P = [&](int i, int j) {
-        float x = -half + static_cast<float>(i) * step, z = -half + static_cast<float>(j) * step;
-        return Vector3{x, MeadowHeight(x, z), z};
-    };
+    // Each corner's height once: every corner is shared by four cells.
+    const int n = cells + 1;
+    std::vector<Vector3> grid(static_cast<size_t>(n) * static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            float x = -half + static_cast<float>(i) * step,
+                  z = -half + static_cast<float>(j) * step;
+            grid[static_cast<size_t>(j * n + i)] = {x, MeadowHeight(x, z), z};
+        }
+    auto P = [&](int i, int j) { return grid[static_cast<size_t>(j * n + i)]; };
     auto colorAt = [&](Vector3 c, Vector3 n) {
         float patch = Fbm(c.x * 0.03f + 100.0f, c.z * 0.03f);
         float fine = Mathf::PerlinNoise(c.x * 0.21f, c.z * 0.21f);
         Color col = Color::Lerp(grassDeep, grass, Mathf::Clamp01(patch * 1.6f - 0.2f));
         col = Color::Lerp(col, grassDry, Mathf::Clamp01((patch - 0.62f) * 4.0f));
         // Worn earth in patches and around the stand.
-        float worn = Mathf::Clamp01((fine - 0.72f) * 6.0f) + Mathf::Clamp01(1.0f - c.magnitude() / 6.0f);
+        float worn =
+            Mathf::Clamp01((fine - 0.72f) * 6.0f) + Mathf::Clamp01(1.0f - c.magnitude() / 6.0f);
         col = Color::Lerp(col, dirt, Mathf::Clamp01(worn));
         float slope = 1.0f - n.y;
         col = Color::Lerp(col, rock, Mathf::Clamp01((slope - 0.18f) * 5.0f));

@@ -281,6 +281,34 @@ GameObject* Engine::FindActiveObject(const std::function<bool(GameObject*)>& fn)
     return nullptr;
 }
 
+void Engine::Retagged(GameObject* go, const std::string& oldTag) {
+    if (go->tag() != "Untagged") {
+        std::vector<ObjectId>& ids = tagged_[go->tag()];
+        // A tag nobody searches for is pruned as it grows.
+        if (ids.size() >= 64 && (ids.size() & (ids.size() - 1)) == 0)
+            std::erase_if(ids, [](ObjectId id) { return detail::LookupObject(id) == nullptr; });
+        ids.push_back(go->id());
+    }
+    if (auto it = tagged_.find(oldTag); it != tagged_.end()) std::erase(it->second, go->id());
+}
+
+void Engine::ForEachTagged(std::string_view tag, const std::function<bool(GameObject*)>& fn) {
+    if (tag == "Untagged") {
+        FindActiveObject([&](GameObject* go) { return go->tag() == tag && fn(go); });
+        return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    std::vector<ObjectId>& ids = it->second;
+    std::erase_if(ids, [](ObjectId id) { return detail::LookupObject(id) == nullptr; });
+    // Callers may retag or deactivate what they are handed: go over a copy.
+    const std::vector<ObjectId> now = ids;
+    for (ObjectId id : now) {
+        auto* go = static_cast<GameObject*>(detail::LookupObject(id));
+        if (go && go->tag() == tag && go->activeInHierarchy() && fn(go)) return;
+    }
+}
+
 void Engine::CameraEnabled(ObjectId camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
         cameras_.push_back(camera);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -35,12 +36,12 @@ struct SceneData {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void PollEvents() {}                   // (1) platform events -> input state
-    virtual void UiEvents() {}                     // (2) pointer events -> UI callbacks
-    virtual void FixedStep(float /*dt*/) {}        // (4) after the components' FixedUpdate
-    virtual void Animate() {}                      // (9) after LateUpdate
-    virtual void EndFrame() {}                     // (10) after destroys and a scene switch
-    virtual void Render() {}                       // (11)
+    virtual void PollEvents() {}             // (1) platform events -> input state
+    virtual void UiEvents() {}               // (2) pointer events -> UI callbacks
+    virtual void FixedStep(float /*dt*/) {}  // (4) after the components' FixedUpdate
+    virtual void Animate() {}                // (9) after LateUpdate
+    virtual void EndFrame() {}               // (10) after destroys and a scene switch
+    virtual void Render() {}                 // (11)
     virtual void OnSceneSwitched(SceneData& /*active*/) {}  // a new scene just went live
 };
 
@@ -140,6 +141,11 @@ public:
     // whole; stops when `fn` returns true and returns that object. `fn` must not change
     // the hierarchy.
     GameObject* FindActiveObject(const std::function<bool(GameObject*)>& fn) const;
+    // The active objects with a tag, in the order they took it, until `fn` returns true.
+    // Objects keep their place in a per-tag list, so a search never walks the scene (but
+    // for "Untagged", which it does walk).
+    void ForEachTagged(std::string_view tag, const std::function<bool(GameObject*)>& fn);
+    void Retagged(GameObject* go, const std::string& oldTag);
     // Cameras whose OnEnable has run, in that order: Camera::main looks here instead of
     // walking the scene, several times a frame.
     void CameraEnabled(ObjectId camera);
@@ -245,6 +251,9 @@ private:
     std::vector<ObjectId> behaviours_;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> cameras_;
+    // Tag -> the objects that took it, by id; an entry whose object died or was retagged
+    // is dropped when a search meets it.
+    std::map<std::string, std::vector<ObjectId>, std::less<>> tagged_;
     bool inFixedStep_ = false;
     std::vector<TimedCall> timed_;
     uint64_t timedOrder_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/gameobject.h"
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "platform/log.h"
 
@@ -125,16 +127,28 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return found;
 }
 
+void GameObject::set_tag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::exchange(tag_, std::move(t));
+    if (Engine* e = Engine::current()) e->Retagged(this, old);
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     Engine* e = Engine::current();
-    return e ? e->FindActiveObject([&](GameObject* go) { return go->tag() == tag; }) : nullptr;
+    if (!e) return nullptr;
+    GameObject* found = nullptr;
+    e->ForEachTagged(tag, [&](GameObject* go) {
+        found = go;
+        return true;
+    });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     if (Engine* e = Engine::current())
-        e->FindActiveObject([&](GameObject* go) {
-            if (go->tag() == tag) out.push_back(go);
+        e->ForEachTagged(tag, [&](GameObject* go) {
+            out.push_back(go);
             return false;
         });
     return out;

@@ -48,6 +48,7 @@ TouchControl* TouchControls::ControlAt(Vector2 point) const {
 }
 
 void TouchControls::Release() {
+    idle_ = false;
     for (TouchControl* c : Controls(layout.get())) {
         c->finger_ = -1;
         Show(c, false, c->restAlpha_);
@@ -67,6 +68,18 @@ void TouchControls::Update() {
     if (!root) return;
     if (root->activeSelf() != touch.shown()) root->SetActive(touch.shown());
     if (!touch.shown()) return;
+    // No finger down and nothing held: after one clear there is nothing to read or show.
+    if (Input::touchCount() == 0 && lookFingers_.empty()) {
+        if (idle_) return;
+        bool held = false;
+        for (TouchControl* c : Controls(root)) held = held || c->finger_ >= 0;
+        if (!held) {
+            touch.Clear();
+            idle_ = true;
+            return;
+        }
+    }
+    idle_ = false;
 
     const auto* events = engine.Get<EventSystem>();
     const float lookFromX = touch.lookFrom * static_cast<float>(Screen::width());

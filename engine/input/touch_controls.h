@@ -47,6 +47,7 @@ private:
     TouchControl* ControlAt(Vector2 point) const;
 
     std::map<int, bool> lookFingers_;  // finger -> turns the view
+    bool idle_ = false;                // no finger down and nothing held since the last clear
 };
 
 void RegisterTouchControlTypes();

@@ -276,7 +276,7 @@ TEST_F(EngineTest, MainCameraFollowsEnablingTagsDestructionAndSceneSwitches) {
     EXPECT_EQ(Camera::main(), keptCam) << "the old scene's camera went with it";
 }
 
-TEST_F(EngineTest, TagSearchesSkipInactiveSubtreesAndDestroyedObjects) {
+TEST_F(EngineTest, TagSearchesFollowRetaggingAndSkipInactiveOrDestroyedObjects) {
     auto* flock = Make("Flock");
     auto* a = Make("A", flock->transform());
     auto* b = Make("B", a->transform());
@@ -286,7 +286,18 @@ TEST_F(EngineTest, TagSearchesSkipInactiveSubtreesAndDestroyedObjects) {
               (std::vector<GameObject*>{flock, a, b, c}));
     a->SetActive(false);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{flock, c}));
+    c->set_tag("Dog");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{flock}));
+    EXPECT_EQ(GameObject::FindWithTag("Dog"), c);
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), nullptr);
+    c->set_tag("Untagged");
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), c);
+    EXPECT_EQ(GameObject::FindWithTag("Dog"), nullptr);
+    c->set_tag("Bird");
     Destroy(flock);
     Frames(1);
-    EXPECT_EQ(GameObject::FindWithTag("Bird"), c);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{c}));
+    // A copy carries its original's tag.
+    GameObject* copy = Instantiate(c);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{c, copy}));
 }
