@@ -1,5 +1,6 @@
 // The clip player: how long a clip plays, what it poses, and which clip plays.
 #include <cmath>
+#include <ostream>
 
 #include "anim_fixture.h"
 #include "platform/transform.h"
@@ -16,6 +17,9 @@ class ClipPlayerTest : public AnimTest {};
 struct LengthCase {
     float length, speed;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.length << " s at speed " << c.speed;
+}
 
 class ClipLengthTest : public AnimTest, public ::testing::WithParamInterface<LengthCase> {};
 

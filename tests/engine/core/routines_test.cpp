@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "fixture.h"
 #include "platform/routine.h"
 
@@ -71,6 +73,7 @@ struct ClockCase {
     bool realtime;
     bool goesOn;  // whether a 1-second wait is over after 61 frames of 1/60 s
 };
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineClockTest : public RoutineTest, public ::testing::WithParamInterface<ClockCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace {
 
 // One control read three ways; each kind is scripted and read through its own calls.
 enum class Control { Button, Key, MouseButton };
+void PrintTo(Control c, std::ostream* os) {
+    *os << (c == Control::Button ? "button" : c == Control::Key ? "key" : "mouse button");
+}
 
 struct Reading {
     bool held, down, up;

@@ -1,5 +1,6 @@
 // The shot resolution: what a bullet hits and what each hit is worth.
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "game/level/GameManager.h"
@@ -87,6 +88,7 @@ struct ColourCase {
     int randomColor;
     bool red;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "colour draw " << c.randomColor; }
 
 class BirdColourTest : public HuntTest, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -161,6 +163,7 @@ struct SurfaceCase {
     const char* effect;  // null: none
     bool attached;
 };
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << "tag " << c.tag; }
 
 class SurfaceTest : public HuntTest, public ::testing::WithParamInterface<SurfaceCase> {};
 

@@ -1,5 +1,6 @@
 // The spawner and the birds: waves, sides, templates, death, red birds, the tutorial level.
 #include <functional>
+#include <ostream>
 #include <set>
 
 #include "platform/physics.h"
@@ -190,6 +191,9 @@ struct RedCase {
     bool suddenBird;
     bool draws;
 };
+void PrintTo(const RedCase& c, std::ostream* os) {
+    *os << "level " << c.level << (c.suddenBird ? " with" : " without") << " the switch";
+}
 
 class RedBirdTest : public HuntTest, public ::testing::WithParamInterface<RedCase> {};
 

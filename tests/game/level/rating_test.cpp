@@ -1,6 +1,8 @@
 // Rating a level when its countdown ends: game over or a clear with one star per target met.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/level/SavedKeys.h"
 #include "platform/prefs.h"
 #include "tests/game/level/level_fixture.h"
@@ -78,6 +80,9 @@ struct Entry {
     int stars;
     const char* after;
 };
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << e.scene << " with " << e.stars << " stars after \"" << e.before << "\"";
+}
 
 class StarEntryTest : public LevelTest, public ::testing::WithParamInterface<Entry> {};
 

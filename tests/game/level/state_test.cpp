@@ -1,6 +1,8 @@
 // The level state controller: flags to panels, frozen time, pointer, progress and ads.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
@@ -141,6 +143,9 @@ struct Progress {
     int clearedAfter;
     int levelClearKey;
 };
+void PrintTo(const Progress& p, std::ostream* os) {
+    *os << "cleared " << p.clearedBefore << " before";
+}
 
 class ProgressTest : public StateTest, public ::testing::WithParamInterface<Progress> {};
 

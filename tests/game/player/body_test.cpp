@@ -1,5 +1,7 @@
 // The body: the health read-out and pain flash, fall damage, the crouch check under a
 // ceiling, the jump interval, running, regeneration and death.
+#include <ostream>
+
 #include "platform/camera.h"
 #include "platform/time.h"
 #include "platform/transform.h"
@@ -21,6 +23,7 @@ struct HealthCase {
     const char* readout;
     float opacity;
 };
+void PrintTo(const HealthCase& c, std::ostream* os) { *os << c.hitpoints << " hit points"; }
 
 class HealthReadoutTest : public BodyTest, public ::testing::WithParamInterface<HealthCase> {};
 
@@ -63,6 +66,7 @@ struct FallCase {
     float seconds;
     float damage;
 };
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.seconds << " s in the air"; }
 
 class FallDamageTest : public BodyTest, public ::testing::WithParamInterface<FallCase> {};
 
@@ -114,6 +118,9 @@ struct CrouchCase {
     bool ceiling;
     bool crouchedAfter;
 };
+void PrintTo(const CrouchCase& c, std::ostream* os) {
+    *os << (c.startCrouched ? "crouched" : "standing") << (c.ceiling ? " under a ceiling" : "");
+}
 
 class CrouchCheckTest : public BodyTest, public ::testing::WithParamInterface<CrouchCase> {};
 

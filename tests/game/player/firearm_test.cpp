@@ -2,6 +2,7 @@
 // kick, running, grenades and melee strikes, explosions, and the tutorial's reload step.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "game/player/explosionForce.h"
 #include "game/player/grenade.h"
@@ -20,6 +21,7 @@ struct RateCase {
     int gun;
     int framesPerShot;  // firing clip length over 1.1, in frames
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << "gun " << c.gun; }
 
 class RateOfFireTest : public PlayerTest, public ::testing::WithParamInterface<RateCase> {};
 
@@ -67,6 +69,7 @@ struct ReloadCase {
     int reserveAfter;
     const char* readout;
 };
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.shotsFirst << " shots first"; }
 
 class ReloadCommandTest : public PlayerTest, public ::testing::WithParamInterface<ReloadCase> {};
 
@@ -282,6 +285,7 @@ struct TutorialCase {
     const char* scene;
     bool advanced;
 };
+void PrintTo(const TutorialCase& c, std::ostream* os) { *os << c.scene; }
 
 class TutorialReloadTest : public PlayerTest, public ::testing::WithParamInterface<TutorialCase> {};
 

@@ -1,6 +1,7 @@
 // Looking: the pitch limits, aim sensitivity and sway, the horizontal wrap, the view kick
 // of shots and damage, the sensitivity slider and the cursor toggle.
 #include <cmath>
+#include <ostream>
 
 #include "game/player/SensitivityControl.h"
 #include "platform/input.h"
@@ -16,6 +17,7 @@ struct PitchCase {
     float mouseY;
     float limit;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << (c.mouseY > 0 ? "up" : "down"); }
 
 class PitchLimitTest : public PlayerTest, public ::testing::WithParamInterface<PitchCase> {};
 
