@@ -63,13 +63,12 @@ void Component::CancelInvokeKey(InvokeKey key) {
 void Component::Invoke(const std::string& op, float delay) {
     const OperationInfo* info = type_ ? type_->FindOperation(op, Value{}) : nullptr;
     if (!info || info->arg != ValueKind::None) {
-        Log::Error("Invoke: " + (type_ ? type_->name : std::string("?")) + " has no operation '" +
-                   op + "' taking no argument");
+        Log::Error("Invoke: " + (type_ ? type_->name : std::string("?")) +
+                   " has no operation '" + op + "' taking no argument");
         return;
     }
     auto call = info->call;
-    InvokeKeyed(
-        KeyOf(op), [this, call] { call(this, Value{}); }, delay, -1.0f);
+    InvokeKeyed(KeyOf(op), [this, call] { call(this, Value{}); }, delay, -1.0f);
 }
 
 void Component::CancelInvoke() {

@@ -1,10 +1,11 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/memory_prefs.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/core/memory_prefs.h"
 #include "platform/log.h"
 #include "platform/transform.h"
 
@@ -59,6 +60,7 @@ Engine& Engine::Require() {
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> p) { prefs_ = std::move(p); }
+
 
 PrefsStore& Engine::prefs() {
     if (!prefs_) prefs_ = std::make_unique<MemoryPrefs>();
@@ -143,7 +145,8 @@ void Remap(const FieldType* ft, void* p, const std::unordered_map<uint32_t, Obje
         case FieldKind::ObjectRef: {
             ObjectId id = ft->getRef(p);
             auto it = map.find(id.index);
-            if (id.index && it != map.end() && srcIds.count(id.index) && srcIds.at(id.index) == id)
+            if (id.index && it != map.end() && srcIds.count(id.index) &&
+                srcIds.at(id.index) == id)
                 ft->setRef(p, it->second);
             break;
         }
@@ -151,7 +154,8 @@ void Remap(const FieldType* ft, void* p, const std::unordered_map<uint32_t, Obje
             auto* b = static_cast<CallBinding*>(p);
             ObjectId id = b->target.id();
             auto it = map.find(id.index);
-            if (id.index && it != map.end() && srcIds.count(id.index) && srcIds.at(id.index) == id)
+            if (id.index && it != map.end() && srcIds.count(id.index) &&
+                srcIds.at(id.index) == id)
                 b->target = Ref<GameObject>::FromId(it->second);
             break;
         }
@@ -161,8 +165,7 @@ void Remap(const FieldType* ft, void* p, const std::unordered_map<uint32_t, Obje
             for (size_t i = 0; i < n; ++i) Remap(ft->element, ft->at(p, i), map, srcIds);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -187,8 +190,7 @@ GameObject* Engine::Clone(const GameObject* original, Transform* parent, SceneDa
     for (GameObject* go : tree)
         for (auto& c : go->components())
             if (c->type())
-                for (const FieldInfo& f : c->type()->fields)
-                    Remap(f.type, f.access(c.get()), map, srcIds);
+                for (const FieldInfo& f : c->type()->fields) Remap(f.type, f.access(c.get()), map, srcIds);
     if (parent) {
         root->transform()->SetParentInternal(parent);
         parent->AddChildInternal(root->transform());
@@ -216,10 +218,8 @@ void Engine::Reparent(Transform* t, Transform* newParent) {
     }
     t->SetParentInternal(newParent);
     SceneData* scene = newParent ? newParent->gameObject()->scene() : go->scene();
-    if (newParent)
-        newParent->AddChildInternal(t);
-    else if (scene)
-        scene->roots.push_back(go);
+    if (newParent) newParent->AddChildInternal(t);
+    else if (scene) scene->roots.push_back(go);
     if (scene != go->scene()) {
         std::vector<GameObject*> tree;
         CollectSubtree(go, tree);
@@ -344,10 +344,8 @@ void Engine::ProcessDestroys() {
         std::vector<ObjectId> due;
         auto keep = destroys_.begin();
         for (auto& d : destroys_) {
-            if (d.at <= clock_.time)
-                due.push_back(d.id);
-            else
-                *keep++ = d;
+            if (d.at <= clock_.time) due.push_back(d.id);
+            else *keep++ = d;
         }
         destroys_.erase(keep, destroys_.end());
         if (due.empty()) break;

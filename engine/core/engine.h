@@ -36,12 +36,12 @@ struct SceneData {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void PollEvents() {}             // (1) platform events -> input state
-    virtual void UiEvents() {}               // (2) pointer events -> UI callbacks
-    virtual void FixedStep(float /*dt*/) {}  // (4) after the components' FixedUpdate
-    virtual void Animate() {}                // (9) after LateUpdate
-    virtual void EndFrame() {}               // (10) after destroys and a scene switch
-    virtual void Render() {}                 // (11)
+    virtual void PollEvents() {}                   // (1) platform events -> input state
+    virtual void UiEvents() {}                     // (2) pointer events -> UI callbacks
+    virtual void FixedStep(float /*dt*/) {}        // (4) after the components' FixedUpdate
+    virtual void Animate() {}                      // (9) after LateUpdate
+    virtual void EndFrame() {}                     // (10) after destroys and a scene switch
+    virtual void Render() {}                       // (11)
     virtual void OnSceneSwitched(SceneData& /*active*/) {}  // a new scene just went live
 };
 

@@ -34,11 +34,11 @@ void Engine::Step(float unscaledDt) {
     }
     if (clock_.fixedAccumulator > clock_.fixedDeltaTime) clock_.fixedAccumulator = 0;
 
-    RunStarts();    // (5)
-    RunUpdates(0);  // (6)
-    RunRoutines();  // (7)
+    RunStarts();      // (5)
+    RunUpdates(0);    // (6)
+    RunRoutines();    // (7)
     RunTimedCalls();
-    RunUpdates(1);                             // (8)
+    RunUpdates(1);    // (8)
     for (auto& s : subsystems_) s->Animate();  // (9)
 
     // (10) end of frame
@@ -86,15 +86,13 @@ void Engine::RunTimedCalls() {
                                [&](const TimedCall& t) { return t.order == order; });
         if (it == timed_.end() || !it->fn || !detail::LookupObject(it->owner)) continue;
         std::function<void()> fn = it->fn;
-        if (it->rate > 0)
-            it->at += it->rate;
-        else
-            it->fn = nullptr;
+        if (it->rate > 0) it->at += it->rate;
+        else it->fn = nullptr;
         fn();
     }
-    timed_.erase(
-        std::remove_if(timed_.begin(), timed_.end(), [](const TimedCall& t) { return !t.fn; }),
-        timed_.end());
+    timed_.erase(std::remove_if(timed_.begin(), timed_.end(),
+                                [](const TimedCall& t) { return !t.fn; }),
+                 timed_.end());
 }
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine r) {

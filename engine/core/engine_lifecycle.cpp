@@ -106,12 +106,9 @@ void Engine::RunUpdates(int which) {
         const auto& st = c->engineState();
         if (!st.started || !c->isActiveAndEnabled()) continue;
         const TypeInfo* t = c->type();
-        if (which == 0 && t->hasUpdate)
-            c->Update();
-        else if (which == 1 && t->hasLateUpdate)
-            c->LateUpdate();
-        else if (which == 2 && t->hasFixedUpdate)
-            c->FixedUpdate();
+        if (which == 0 && t->hasUpdate) c->Update();
+        else if (which == 1 && t->hasLateUpdate) c->LateUpdate();
+        else if (which == 2 && t->hasFixedUpdate) c->FixedUpdate();
     }
 }
 

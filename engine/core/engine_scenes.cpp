@@ -60,9 +60,8 @@ bool Engine::LoadSceneNow(const std::string& name, std::string* error) {
     auto op = LoadSceneAsync(name);
     for (int guard = 0; guard < 1000000 && !op->isDone; ++guard) AdvanceLoad();
     if (op->failed && error) {
-        *error = log_.tail().empty() || log_.errors() == errorsBefore
-                     ? "scene '" + name + "' failed"
-                     : log_.tail().back();
+        *error = log_.tail().empty() || log_.errors() == errorsBefore ? "scene '" + name + "' failed"
+                                                                     : log_.tail().back();
     }
     SwapCurrent(prev);
     return !op->failed;

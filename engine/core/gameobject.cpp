@@ -25,10 +25,8 @@ void GameObject::SetActive(bool active) {
     bool nowActive = activeInHierarchy();
     Engine* e = Engine::current();
     if (!e || wasActive == nowActive) return;
-    if (nowActive)
-        e->OnBecameActive(this);
-    else
-        e->OnBecameInactive(this);
+    if (nowActive) e->OnBecameActive(this);
+    else e->OnBecameInactive(this);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo* type) {
@@ -81,13 +79,15 @@ void GameObject::SendMessage(const std::string& op, const Value& arg, SendMessag
     ReportMissing(this, op, Deliver(this, op, arg), o);
 }
 
-void GameObject::SendMessageUpwards(const std::string& op, const Value& arg, SendMessageOptions o) {
+void GameObject::SendMessageUpwards(const std::string& op, const Value& arg,
+                                    SendMessageOptions o) {
     int n = 0;
     for (Transform* t = transform_; t; t = t->parent()) n += Deliver(t->gameObject(), op, arg);
     ReportMissing(this, op, n, o);
 }
 
-void GameObject::BroadcastMessage(const std::string& op, const Value& arg, SendMessageOptions o) {
+void GameObject::BroadcastMessage(const std::string& op, const Value& arg,
+                                  SendMessageOptions o) {
     int n = 0;
     Broadcast(this, op, arg, n);
     ReportMissing(this, op, n, o);

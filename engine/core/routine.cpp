@@ -75,15 +75,9 @@ bool Routine::Step(Handle h) {
     int64_t frame = c ? c->frameCount : 0;
     bool ready = false;
     switch (p.wait) {
-        case WaitKind::None:
-            ready = true;
-            break;
-        case WaitKind::Frame:
-            ready = frame > p.suspendedFrame;
-            break;
-        case WaitKind::Scaled:
-            ready = frame > p.suspendedFrame && c && c->time >= p.until;
-            break;
+        case WaitKind::None: ready = true; break;
+        case WaitKind::Frame: ready = frame > p.suspendedFrame; break;
+        case WaitKind::Scaled: ready = frame > p.suspendedFrame && c && c->time >= p.until; break;
         case WaitKind::Realtime:
             ready = frame > p.suspendedFrame && e && e->realtimeNow() >= p.until;
             break;

@@ -65,18 +65,14 @@ void Transform::LookAt(const Transform* target, Vector3 up) {
 
 void Transform::Rotate(Vector3 eulers, Space space) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
 }
 
 void Transform::Translate(Vector3 v, Space space) {
@@ -113,8 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 s = lossyScale();
     bool wasActive = gameObject() && gameObject()->activeInHierarchy();
     Engine* e = Engine::current();
-    if (e)
-        e->Reparent(this, parent);
+    if (e) e->Reparent(this, parent);
     else {
         if (parent_) parent_->RemoveChildInternal(this);
         parent_ = parent;
@@ -130,10 +125,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Bump();
     bool nowActive = gameObject() && gameObject()->activeInHierarchy();
     if (e && wasActive != nowActive) {
-        if (nowActive)
-            e->OnBecameActive(gameObject());
-        else
-            e->OnBecameInactive(gameObject());
+        if (nowActive) e->OnBecameActive(gameObject());
+        else e->OnBecameInactive(gameObject());
     }
 }
 
@@ -185,10 +178,8 @@ void Transform::RemoveChildInternal(Transform* c) {
 }
 
 void Transform::AddChildInternal(Transform* c, int index) {
-    if (index < 0 || index >= childCount())
-        children_.push_back(c);
-    else
-        children_.insert(children_.begin() + index, c);
+    if (index < 0 || index >= childCount()) children_.push_back(c);
+    else children_.insert(children_.begin() + index, c);
 }
 
 }  // namespace ws

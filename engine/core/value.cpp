@@ -46,17 +46,11 @@ bool Value::ConvertsTo(ValueKind k) const {
 std::string Value::ToString() const {
     std::ostringstream o;
     switch (kind()) {
-        case ValueKind::None:
-            return "";
-        case ValueKind::Bool:
-            return AsBool() ? "true" : "false";
-        case ValueKind::Int:
-            return std::to_string(AsInt());
-        case ValueKind::Float:
-            o << AsFloat();
-            return o.str();
-        case ValueKind::String:
-            return AsString();
+        case ValueKind::None: return "";
+        case ValueKind::Bool: return AsBool() ? "true" : "false";
+        case ValueKind::Int: return std::to_string(AsInt());
+        case ValueKind::Float: o << AsFloat(); return o.str();
+        case ValueKind::String: return AsString();
         case ValueKind::Vector3: {
             Vector3 v = AsVector3();
             o << "(" << v.x << ", " << v.y << ", " << v.z << ")";
