@@ -1,7 +1,7 @@
 // How each clip is made: a name, whether it loops, the peak it is scaled to (the clips'
 // loudness against each other), how long it lasts (known before it is made, so a run that
-// plays nothing aloud never makes it), and the function that synthesises it. Each group of sounds
-// adds its recipes from its own file.
+// plays nothing aloud never makes it), and the function that synthesises it. Each group of
+// sounds adds its recipes from its own file.
 #pragma once
 
 #include <vector>
