@@ -18,13 +18,8 @@ int RunWindowed(const Options& o) {
     // Made before the game, so that the game (and its renderer) goes first at the end,
     // while the GL context still exists.
     ws::Window window;
-    auto game = MakeGame(o, error);
-    if (!game) {
-        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
-        return 1;
-    }
-    ws::Engine& e = *game->engine;
-
+    // The window first: without a display there is nothing to set up (no sound device to
+    // open), and with one the player sees it while the game gets ready.
     ws::WindowOptions wo;
     if (o.window) {
         wo.width = o.window->width;
@@ -35,6 +30,12 @@ int RunWindowed(const Options& o) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;
     }
+    auto game = MakeGame(o, error);
+    if (!game) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+    ws::Engine& e = *game->engine;
     ws::Log::Info(window.glDescription());
     ws::InstallWindowInput(e, window, game->bindings);
     auto* renderer = e.Add(std::make_unique<ws::RenderSystem>(e));
