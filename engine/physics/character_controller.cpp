@@ -250,6 +250,7 @@ uint64_t WorldImpl::GroundKey(const ColliderState& s, const CharacterController*
     h.Put(pos.x()), h.Put(pos.y()), h.Put(pos.z()), h.Put(probe.y());
     h.Put(cc->slopeLimit), h.Put(reinterpret_cast<uintptr_t>(s.shape.get()));
     h.Put(ignoredVersion_);
+    h.Put(attached_);
     uint64_t around = 0;
     btVector3 lo, hi, lo2, hi2;
     s.shape->getAabb(btTransform(btQuaternion::getIdentity(), pos + probe), lo, hi);

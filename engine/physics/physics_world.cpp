@@ -170,6 +170,7 @@ void WorldImpl::Refresh(Collider* c) {
 void WorldImpl::Attach(ColliderState& s) {
     Detach(s);
     s.needsAttach = false;
+    ++attached_;
     Collider* c = s.collider;
     BodyState* body = nullptr;
     if (!s.isController)

@@ -99,6 +99,9 @@ private:
     void Changed() { ++structure_; }
     uint64_t structure_ = 0;
     uint64_t ignoredVersion_ = 0;  // bumped by every change to the ignored pairs
+    // Bumped whenever a collider's shape or object is (re)built: a new one may take the
+    // address of one just freed, so addresses alone do not tell them apart.
+    uint64_t attached_ = 0;
     uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull;
 };
 
