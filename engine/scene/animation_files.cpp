@@ -32,13 +32,10 @@ namespace ws {
 
 namespace {
 
+using scene::Expected;
 using scene::Fail;
 using scene::Json;
 using scene::Origin;
-
-[[noreturn]] void Expected(const Origin& at, std::string_view what, const Json& v) {
-    Fail(at, "expected " + std::string(what) + ", got " + scene::Describe(v));
-}
 
 const Json& Object(const Json& j, const Origin& at, std::initializer_list<std::string_view> keys) {
     if (!j.is_object()) Expected(at, "an object", j);

@@ -24,10 +24,6 @@ bool AllNumbers(const Json& v, size_t minSize, size_t maxSize) {
 
 float F(const Json& v, size_t i) { return v[i].get<float>(); }
 
-[[noreturn]] void Expected(const Origin& at, std::string_view what, const Json& v) {
-    Fail(at, "expected " + std::string(what) + ", got " + Describe(v));
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -8,13 +8,10 @@
 namespace ws {
 namespace {
 
+using scene::Expected;
 using scene::Fail;
 using scene::Json;
 using scene::Origin;
-
-[[noreturn]] void Expected(const Origin& at, std::string_view what, const Json& v) {
-    Fail(at, "expected " + std::string(what) + ", got " + scene::Describe(v));
-}
 
 float Number(const Json& v, const Origin& at) {
     if (!v.is_number()) Expected(at, "a number", v);

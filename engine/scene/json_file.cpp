@@ -1,4 +1,5 @@
 // Reading content files, and the small vocabulary of load errors.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,17 +54,6 @@ Json ReadJsonFile(const std::string& root, const std::string& relPath) {
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
-        // The library counts bytes; people count lines and columns.
-        size_t upTo = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < upTo; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
         std::string reason = e.what();
         if (size_t p = reason.find("column "); p != std::string::npos) {
             if (size_t colon = reason.find(": ", p); colon != std::string::npos)
@@ -71,8 +61,7 @@ Json ReadJsonFile(const std::string& root, const std::string& relPath) {
         } else if (size_t q = reason.find("parse error: "); q != std::string::npos) {
             reason = reason.substr(q + 13);
         }
-        Fail({relPath, ""}, "malformed JSON at line " + std::to_string(line) + ", column " +
-                                std::to_string(column) + ": " + reason);
+        Fail({relPath, ""}, "malformed JSON at " + LineAndColumn(text, e.byte) + ": " + reason);
     }
 }
 
@@ -80,6 +69,24 @@ int LayerIndex(const LayerNames& layers, std::string_view name) {
     for (size_t i = 0; i < layers.size(); ++i)
         if (!layers[i].empty() && layers[i] == name) return static_cast<int>(i);
     return -1;
+}
+
+std::string LineAndColumn(std::string_view text, size_t byte) {
+    size_t upTo = byte == 0 ? 0 : std::min(byte - 1, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < upTo; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+void Expected(const Origin& at, std::string_view what, const Json& v) {
+    Fail(at, "expected " + std::string(what) + ", got " + Describe(v));
 }
 
 std::string Describe(const Json& j) {

@@ -132,5 +132,9 @@ private:
 
 int LayerIndex(const LayerNames& layers, std::string_view name);  // -1 when unknown
 std::string Describe(const Json& j);  // a short account of a value, for messages
+// Rejects a value that is not what the place wants: "expected <what>, got <account>".
+[[noreturn]] void Expected(const Origin& at, std::string_view what, const Json& v);
+// "line L, column C" of a byte offset in a text, as people count (the parser counts bytes).
+std::string LineAndColumn(std::string_view text, size_t byte);
 
 }  // namespace ws::scene

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/scene/scene_doc.h"
+
 namespace ws {
 namespace {
 
@@ -123,21 +125,6 @@ PlayStep Step(const Json& j, int index) {
     return s;
 }
 
-// "line L, column C" of a byte offset, as people count.
-std::string Place(std::string_view text, size_t byte) {
-    size_t upTo = byte == 0 ? 0 : std::min(byte - 1, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < upTo; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string_view source,
@@ -147,7 +134,7 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string_vie
     try {
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        error = prefix + "malformed JSON at " + Place(text, e.byte);
+        error = prefix + "malformed JSON at " + scene::LineAndColumn(text, e.byte);
         return std::nullopt;
     }
     if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) {
