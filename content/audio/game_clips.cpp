@@ -112,12 +112,10 @@ void PrefetchGameClips() {
     });
 }
 
-void RegisterGameClips(bool makeNow) {
+void RegisterGameClips() {
     Assets::AddProvider(
         AudioClip::kAssetKind,
         [](const std::string& name) -> std::shared_ptr<Asset> { return Shared(name); });
-    if (makeNow)
-        for (const ClipInfo& c : Catalogue()) Shared(c.name)->samples();
 }
 
 }  // namespace ws::clips

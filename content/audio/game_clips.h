@@ -27,9 +27,8 @@ const std::vector<ClipInfo>& Catalogue();
 // in the catalogue.
 std::shared_ptr<AudioClip> Synthesise(std::string_view name);
 
-// Adds the game's clips to the asset registry ("AudioClip" kind). With `makeNow`, every
-// clip's samples are made at once.
-void RegisterGameClips(bool makeNow = false);
+// Adds the game's clips to the asset registry ("AudioClip" kind).
+void RegisterGameClips();
 
 // Starts making every clip's samples on worker threads, longest first, so that a game that
 // plays sound finds them ready; a clip needed before its turn is made where it is needed.

@@ -261,22 +261,17 @@ void Engine::MoveToPersistent(GameObject* go) {
     if (!wasActive && go->activeInHierarchy()) OnBecameActive(go);
 }
 
-namespace {
-GameObject* FindActiveIn(GameObject* go, const std::function<bool(GameObject*)>& fn) {
-    if (!go->activeSelf() || go->engineState().destroying) return nullptr;
-    if (fn(go)) return go;
-    Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (GameObject* f = FindActiveIn(t->GetChild(i)->gameObject(), fn)) return f;
-    return nullptr;
-}
-}  // namespace
-
 GameObject* Engine::FindActiveObject(const std::function<bool(GameObject*)>& fn) const {
+    GameObject* found = nullptr;
     for (SceneData* s : {active_.get(), persistent_.get()}) {
         if (!s || !s->live) continue;
         for (GameObject* root : s->roots)
-            if (GameObject* f = FindActiveIn(root, fn)) return f;
+            if (VisitSubtree(root, false, [&](GameObject* go) {
+                    if (!fn(go)) return false;
+                    found = go;
+                    return true;
+                }))
+                return found;
     }
     return nullptr;
 }

@@ -196,14 +196,27 @@ void ForEachObject(const std::function<void(GameObject*)>& fn) {
 
 namespace ws {
 
+namespace {
+// Below an active object a child is active exactly when it is itself, so the walk asks
+// each object only about itself instead of about its whole chain of parents.
+bool VisitBelow(const GameObject* go, bool includeInactive,
+                const std::function<bool(GameObject*)>& fn) {
+    if (fn(const_cast<GameObject*>(go))) return true;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        const GameObject* child = t->GetChild(i)->gameObject();
+        if (!includeInactive && (!child->activeSelf() || child->engineState().destroying))
+            continue;
+        if (VisitBelow(child, includeInactive, fn)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool VisitSubtree(const GameObject* go, bool includeInactive,
                   const std::function<bool(GameObject*)>& fn) {
     if (!includeInactive && !go->activeInHierarchy()) return false;
-    if (fn(const_cast<GameObject*>(go))) return true;
-    Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (VisitSubtree(t->GetChild(i)->gameObject(), includeInactive, fn)) return true;
-    return false;
+    return VisitBelow(go, includeInactive, fn);
 }
 
 GameObject* ParentObject(const GameObject* go) {

@@ -1,7 +1,6 @@
 // The character capsule: moves by sweeping its capsule through the world and sliding along
 // what it meets, and finds the ground under it.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/physics/world_impl.h"
@@ -77,16 +76,6 @@ bool MayBlock(const btBroadphaseProxy* proxy, const CharacterController* cc) {
     return e->kind != Entry::Body || !e->body->children.empty();
 }
 
-// FNV-1a over the bits of what is put in.
-struct Fnv {
-    uint64_t value = 1469598103934665603ull;
-    void Put(uint64_t v) {
-        for (int i = 0; i < 8; ++i, v >>= 8) value = (value ^ (v & 0xff)) * 1099511628211ull;
-    }
-    void Put(float f) { Put(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
-    void Put(double d) { Put(std::bit_cast<uint64_t>(d)); }
-};
-
 struct SweepHit final : btCollisionWorld::ConvexResultCallback {
     const WorldImpl* world = nullptr;
     const CharacterController* cc = nullptr;
@@ -99,9 +88,7 @@ struct SweepHit final : btCollisionWorld::ConvexResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderOf(r.m_hitCollisionObject, child);
         if (!Blocks(*world, c, cc)) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+        btVector3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
         // Touching something we are moving away from (or along) does not stop us.
         if (n.length2() < 1e-12f || n.dot(motion) >= 0) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
@@ -246,7 +233,7 @@ bool WorldImpl::Grounded(const CharacterController* cc) {
 
 uint64_t WorldImpl::GroundKey(const ColliderState& s, const CharacterController* cc,
                               const btVector3& pos, const btVector3& probe) const {
-    Fnv h;
+    Hash64 h;
     h.Put(pos.x()), h.Put(pos.y()), h.Put(pos.z()), h.Put(probe.y());
     h.Put(cc->slopeLimit), h.Put(reinterpret_cast<uintptr_t>(s.shape.get()));
     h.Put(ignoredVersion_);
@@ -267,7 +254,7 @@ uint64_t WorldImpl::GroundKey(const ColliderState& s, const CharacterController*
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const btCollisionShape* shape = obj->getCollisionShape();
             const btTransform& tf = obj->getWorldTransform();
-            Fnv one;
+            Hash64 one;
             one.Put(reinterpret_cast<uintptr_t>(obj));
             one.Put(reinterpret_cast<uintptr_t>(shape));
             if (shape->isCompound())

@@ -97,14 +97,14 @@ void BuildTerrain(ColliderState& s, const TerrainCollider& tc, Vector3 scale) {
 }  // namespace
 
 ChainKeys KeysOf(const Transform* t) {
-    ChainKeys k{1469598103934665603ull, 1469598103934665603ull};
-    constexpr uint64_t prime = 1099511628211ull;
+    Hash64 chain, pose;
     for (; t; t = t->parent()) {
         auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
-        k.chain = (k.chain ^ bits) * prime;
-        k.pose = ((k.pose ^ bits) * prime ^ t->version()) * prime;
+        chain.Put(bits);
+        pose.Put(bits);
+        pose.Put(static_cast<uint64_t>(t->version()));
     }
-    return k;
+    return {pose.value, chain.value};
 }
 
 btTransform ShapeWorldPose(const ColliderState& s) {

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -96,6 +97,14 @@ inline PairKey MakePair(const Collider* x, const Collider* y) {
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
 
+// FNV-1a over whole 64-bit words: keys that only need to tell states apart.
+struct Hash64 {
+    uint64_t value = 1469598103934665603ull;
+    void Put(uint64_t v) { value = (value ^ v) * 1099511628211ull; }
+    void Put(float f) { Put(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
+    void Put(double d) { Put(std::bit_cast<uint64_t>(d)); }
+};
+
 // A walk up a transform chain: one key for the poses (any write anywhere changes it) and
 // one for the chain itself (a new parent changes it).
 struct ChainKeys {
@@ -117,6 +126,10 @@ void BuildShape(ColliderState& s, bool onBody);
 Collider* ColliderOf(const btCollisionObject* obj, int child);
 // The collider behind a wrapper, walking up through compound children and triangles.
 Collider* ColliderOf(const btCollisionObjectWrapper* w);
+// A hit's normal in world space, from what a query callback reports.
+inline btVector3 WorldNormal(const btCollisionObject* obj, const btVector3& n, bool inWorld) {
+    return inWorld ? n : obj->getWorldTransform().getBasis() * n;
+}
 inline const Entry* EntryOf(const btCollisionObject* obj) {
     return obj ? static_cast<const Entry*>(obj->getUserPointer()) : nullptr;
 }
