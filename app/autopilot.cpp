@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "app/script_scene.h"
+#include "engine/ui/event_system.h"
 #include "platform/gameobject.h"
+#include "platform/log.h"
 
 namespace wsapp {
 namespace {
@@ -57,6 +59,20 @@ ws::GameObject* Nearest(const ws::PlayStep::Target& t, ws::Vector3 from) {
     return best;
 }
 
+// The object a press at `point` reaches: the topmost interface target there.
+ws::GameObject* TopUiObjectAt(ws::Vector2 point) {
+    ws::Engine* engine = ws::Engine::current();
+    ws::EventSystem* events = engine ? engine->Get<ws::EventSystem>() : nullptr;
+    return events ? events->Raycast(point) : nullptr;
+}
+
+// `go` is `root` or lies under it.
+bool IsWithin(const ws::GameObject* go, const ws::GameObject* root) {
+    for (; go; go = ws::ParentObject(go))
+        if (go == root) return true;
+    return false;
+}
+
 // The angle between the view's (wanted) direction and the direction to a point.
 float AngleOff(const View& view, ws::Vector3 point) {
     ws::Vector3 d = point - view.origin;
@@ -83,12 +99,14 @@ double Autopilot::Uniform() {
     return static_cast<double>(z >> 11) * 0x1.0p-53;
 }
 
+bool Autopilot::Later(const Event& a, const Event& b) {
+    return a.at != b.at ? a.at > b.at : a.seq > b.seq;
+}
+
 void Autopilot::Add(Event e) {
     e.seq = ++seq_;
     events_.push_back(std::move(e));
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
-        return a.at != b.at ? a.at < b.at : a.seq < b.seq;
-    });
+    std::push_heap(events_.begin(), events_.end(), Later);
 }
 
 void Autopilot::Click(double at, std::string path, int step) {
@@ -116,11 +134,24 @@ void Autopilot::Apply(const Event& e, ws::InputFrame& frame) {
     switch (e.kind) {
         case ws::PlayStep::Kind::Click: {
             ws::GameObject* go = FindByPath(e.path);
+            char when[32];
+            std::snprintf(when, sizeof when, "%.2f", e.at);
+            std::string head = "step " + std::to_string(e.step) + ": at " + when + " s ";
             if (!PressAt(go, frame)) {
-                char when[32];
-                std::snprintf(when, sizeof when, "%.2f", e.at);
-                problems_.push_back("step " + std::to_string(e.step) + ": at " + when +
-                                    " s there is no active UI object '" + e.path + "' to click");
+                problems_.push_back(head + "there is no active UI object '" + e.path +
+                                    "' to click");
+                break;
+            }
+            // A button of a closed (or still opening) panel lets the press through to
+            // whatever lies beneath it, just as it would a finger's.
+            ws::GameObject* hit = TopUiObjectAt(*ScreenCentre(go));
+            if (!IsWithin(hit, go)) {
+                std::string line =
+                    head + "'" + e.path + "' does not take the press at its centre (" +
+                    (hit ? "it lands on '" + PathOf(hit) + "'" : "nothing takes it") +
+                    "); pressed there all the same";
+                ws::Log::Warning("--script: " + line);
+                problems_.push_back(line);
             }
             break;
         }
@@ -144,11 +175,12 @@ void Autopilot::Poll(ws::InputFrame& frame, double now) {
     for (const auto& [finger, at] : lifts_) frame.LiftTouch(finger, at);
     lifts_.clear();
 
-    size_t due = 0;
-    while (due < events_.size() && events_[due].at <= now) ++due;
-    std::vector<Event> nowDue(events_.begin(), events_.begin() + static_cast<long>(due));
-    events_.erase(events_.begin(), events_.begin() + static_cast<long>(due));
-    for (const Event& e : nowDue) Apply(e, frame);
+    while (!events_.empty() && events_.front().at <= now) {
+        std::pop_heap(events_.begin(), events_.end(), Later);
+        Event e = std::move(events_.back());
+        events_.pop_back();
+        Apply(e, frame);
+    }
 
     if (!botOn_ && !aim_) return;
     std::optional<View> view = CurrentView(camera_, static_cast<float>(dt));

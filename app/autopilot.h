@@ -73,6 +73,8 @@ private:
         ws::Vector3 velocity;
     };
 
+    // The heap order of events_: the earliest on top, steps of one time in script order.
+    static bool Later(const Event& a, const Event& b);
     void Add(Event e);
     void Apply(const Event& e, ws::InputFrame& frame);
     bool PressAt(ws::GameObject* go, ws::InputFrame& frame);
@@ -92,7 +94,7 @@ private:
     double Uniform();  // 0..1
 
     BotSettings settings_;
-    std::vector<Event> events_;
+    std::vector<Event> events_;           // a heap (Later), so a long script costs little per frame
     std::vector<ws::GameObject*> birds_;  // this frame's, while hunting
     uint64_t seq_ = 0;
     std::vector<std::pair<int, ws::Vector2>> lifts_;  // touches to lift in the next frame

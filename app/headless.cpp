@@ -9,9 +9,11 @@
 #include "app/script.h"
 #include "app/setup.h"
 #include "app/summary.h"
+#include "engine/animation/animation_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/exit_signals.h"
+#include "engine/prefs/sqlite_prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "platform/scenes.h"
@@ -76,7 +78,14 @@ int RunHeadless(const Options& o) {
     if (shotOnly) frames = std::llround(std::ceil(o.screenshotAt / o.dt)) + 2;
     int status = 0;
     ws::InstallExitSignals();
+    auto loopStart = std::chrono::steady_clock::now();
+    ws::AnimationSystem* animation = e.Get<ws::AnimationSystem>();
     for (int64_t i = 0; i < frames && !e.quitRequested() && !ws::ExitSignalled(); ++i) {
+        // Only the frame of the screenshot is drawn, so only it needs the poses that nothing
+        // but the picture depends on.
+        if (animation)
+            animation->frameDrawn =
+                shotPending && e.clock().unscaledTime + dt + 1e-6 >= o.screenshotAt;
         e.Step(dt);
         // The first frame that ends at or after the asked time (with a little slack for the
         // sum of float steps).
@@ -98,11 +107,17 @@ int RunHeadless(const Options& o) {
     }
     for (const std::string& problem : pilot->problems())
         std::fprintf(stderr, "wingshot: --script %s: %s\n", o.script.c_str(), problem.c_str());
+    // Progress that cannot be saved is a failed run; closing says what was lost.
+    if (auto* store = dynamic_cast<ws::SqlitePrefs*>(&e.prefs()); store && !store->Close())
+        status = 1;
 
-    double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    auto end = std::chrono::steady_clock::now();
+    auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+    RunTimes times{.setup = seconds(loopStart - wallStart),
+                   .loop = seconds(end - loopStart),
+                   .wall = seconds(end - wallStart)};
     if (o.summary || o.dumpUi)
-        std::printf("%s\n", SummaryJson(e, o, *recorder, wall).c_str());
+        std::printf("%s\n", SummaryJson(e, o, *recorder, times).c_str());
     return status;
 }
 

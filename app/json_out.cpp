@@ -27,17 +27,26 @@ std::string JsonString(std::string_view s) {
     return out + "\"";
 }
 
+std::string JsonList(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        if (out.size() > 1) out += ",";
+        out += item;
+    }
+    return out + "]";
+}
+
 JsonObject& JsonObject::Raw(std::string_view key, const std::string& json) {
     if (!body_.empty()) body_ += ",";
     body_ += JsonString(key) + ":" + json;
     return *this;
 }
 
-JsonObject& JsonObject::Num(std::string_view key, double v) {
-    if (!std::isfinite(v)) return Raw(key, "null");
+std::string JsonNumber(double v) {
+    if (!std::isfinite(v)) return "null";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6g", v);
-    return Raw(key, buf);
+    return buf;
 }
 
 }  // namespace wsapp

@@ -9,6 +9,9 @@
 #include "app/prefs_tool.h"
 #include "app/sim.h"
 #include "app/windowed.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web.h"
+#endif
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "prefs")
@@ -22,5 +25,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->headless) return wsapp::RunHeadless(*options);
+#ifdef __EMSCRIPTEN__
+    return wsapp::RunWeb(*options);
+#else
     return wsapp::RunWindowed(*options);
+#endif
 }

@@ -1,7 +1,9 @@
 #include "app/options.h"
 
-#include <charconv>
+#include "platform/compat/charconv.h"
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 namespace wsapp {
 
@@ -17,6 +19,10 @@ bool ParseDouble(const std::string& s, double& out) {
 
 namespace {
 
+// The longest run a headless start may ask for, in frames: far beyond any test or balancing
+// run, and well inside what a frame counter holds.
+constexpr double kMostFrames = 1e12;
+
 bool ParseSize(const std::string& s, PixelSize& out) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
@@ -31,13 +37,13 @@ bool ParseSize(const std::string& s, PixelSize& out) {
 
 const char* Usage() {
     return "usage: wingshot [--scene NAME] [--data-dir DIR] [--log FILE|-] [--window WxH]\n"
-           "                [--fullscreen] [--touch]\n"
+           "                [--fullscreen] [--touch] [--no-network]\n"
            "       wingshot --headless [--scene NAME] (--seconds S | --frames N) [--dt S]\n"
            "                [--seed N] [--script FILE] [--bot] [--bot-skill 0..1]\n"
            "                [--bot-reckless] [--summary] [--dump-ui] [--until-end]\n"
            "                [--set TYPE.FIELD=VALUE]... [--screenshot FILE --at S]\n"
            "                [--size WxH] [--record-audio FILE] [--data-dir DIR]\n"
-           "                [--log FILE|-]\n"
+           "                [--log FILE|-] [--no-network]\n"
            "       wingshot sim --level N [--runs K] [--seed S] [--bot-skill X] [--json]\n"
            "       wingshot prefs [--data-dir DIR] dump | get KEY | set KEY VALUE |\n"
            "                set-string KEY VALUE | reset [--yes]\n";
@@ -83,6 +89,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.fullscreen = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--no-network") {
+            o.noNetwork = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -114,8 +122,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s < 0) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
+            if (!ParseDouble(v, s) || s <= 0) {
+                error = "--seconds needs a number of seconds above 0, not '" + v + "'";
                 return std::nullopt;
             }
             o.seconds = s;
@@ -164,6 +172,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "give --frames or --seconds, not both";
         return std::nullopt;
     }
+    for (auto [name, s] :
+         {std::pair{"--seconds", o.seconds.value_or(0)}, std::pair{"--at", o.screenshotAt}})
+        if (s / o.dt > kMostFrames) {
+            char most[32];
+            std::snprintf(most, sizeof most, "%g", kMostFrames * o.dt);
+            error = std::string(name) + " is too long a time: at most " + most + " s at this --dt";
+            return std::nullopt;
+        }
     return o;
 }
 

@@ -38,6 +38,7 @@ struct Options {
     std::optional<PixelSize> window;  // window size
     bool fullscreen = false;
     bool touch = false;  // on-screen touch controls
+    bool noNetwork = false;  // the test ad network fills no ad, as if offline
     std::string recordAudio;  // file the mixed sound is written to
 };
 

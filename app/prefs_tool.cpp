@@ -9,6 +9,7 @@
 
 #include "app/json_out.h"
 #include "engine/prefs/data_dir.h"
+#include "engine/prefs/folder_lock.h"
 #include "engine/prefs/prefs_file.h"
 #include "engine/prefs/sqlite_prefs.h"
 
@@ -62,27 +63,33 @@ std::unique_ptr<ws::SqlitePrefs> OpenExisting(const std::string& dir, std::strin
     ws::SqlitePrefsOptions options;
     options.create = false;
     options.moveBrokenAside = false;
+    options.lockFolder = false;  // reading works while the game runs
     return ws::SqlitePrefs::Open(dir, &error, options);
+}
+
+// A folder that does not exist yet holds nothing; a file in its place is a mistake.
+bool NotAFolder(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec) || std::filesystem::is_directory(dir, ec)) return false;
+    error = "the data folder " + dir + " is not a folder";
+    return true;
 }
 
 int Dump(const std::string& dir) {
     std::string error;
+    if (NotAFolder(dir, error)) return Failure(error);
     if (!std::filesystem::exists(ws::PrefsFilePath(dir))) {
         std::printf("{}\n");
         return 0;
     }
     auto store = OpenExisting(dir, error);
     if (!store) return Failure(error);
-    std::string out = "{";
-    for (const auto& [key, value] : store->table().Sorted()) {
-        if (out.size() > 1) out += ",";
-        out += JsonString(key) + ":" + ValueJson(value);
-    }
-    std::printf("%s}\n", out.c_str());
+    std::printf("%s\n", PrefsDumpJson(store->table()).c_str());
     return 0;
 }
 
 int Get(const std::string& dir, const std::string& key) {
+    if (std::string error; NotAFolder(dir, error)) return Failure(error);
     if (!std::filesystem::exists(ws::PrefsFilePath(dir)))
         return Failure("no value under \"" + key + "\": there is no " + ws::PrefsFilePath(dir));
     std::string error;
@@ -109,14 +116,18 @@ int Set(const std::string& dir, const std::string& key, const std::string* text,
 
 int Reset(const std::string& dir, bool yes) {
     std::string file = ws::PrefsFilePath(dir);
+    std::string error;
+    if (NotAFolder(dir, error)) return Failure(error);
     if (!std::filesystem::exists(file)) {
         std::printf("Nothing to reset: there is no %s\n", file.c_str());
         return 0;
     }
+    // A game running on the folder would go on saving into the file moved away.
+    auto lock = ws::FolderLock::Take(dir, &error);
+    if (!lock) return Failure(error);
     if (!yes && !Confirmed(file)) return Failure("reset cancelled; nothing was changed");
     // Closing the only connection folds the journal into the file, so the copy moved aside
     // is complete on its own. A file that does not open is moved as it is, journal and all.
-    std::string error;
     if (auto store = OpenExisting(dir, error)) store->Close();
     std::string moved = ws::MoveAside(file, "reset", &error);
     if (moved.empty()) return Failure(error);
@@ -125,6 +136,15 @@ int Reset(const std::string& dir, bool yes) {
 }
 
 }  // namespace
+
+std::string PrefsDumpJson(const ws::PrefsTable& table) {
+    std::string out = "{";
+    for (const auto& [key, value] : table.Sorted()) {
+        if (out.size() > 1) out += ",";
+        out += JsonString(key) + ":" + ValueJson(value);
+    }
+    return out + "}";
+}
 
 int RunPrefsTool(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
@@ -161,6 +181,8 @@ int RunPrefsTool(int argc, char** argv) {
     if (rest.size() != wanted)
         return BadArguments(wanted == 0 ? cmd + " takes no arguments"
                                         : cmd + " takes " + (wanted == 1 ? "KEY" : "KEY VALUE"));
+    if (!rest.empty() && cmd != "reset" && rest[0].empty())
+        return BadArguments("a key cannot be empty");
     int number = 0;
     if (cmd == "set" && !ParseInt32(rest[1], number))
         return BadArguments("'" + rest[1] + "' is not a 32-bit integer (set-string stores text)");

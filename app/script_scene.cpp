@@ -8,7 +8,7 @@
 #include "game/hunt/raycastfire.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
-#include "game/player/FirearmScript.h"
+#include "game/weapons/FirearmScript.h"
 #include "game/player/camerarotate.h"
 #include "game/player/playerrotate.h"
 #include "platform/camera.h"

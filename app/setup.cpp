@@ -1,14 +1,20 @@
 #include "app/setup.h"
 
-#include "content/art/art.h"
-#include "content/audio/game_clips.h"
+#include <random>
+
+#include "engine/ads/ad_system.h"
+#include "game/art/art.h"
+#include "game/sounds/game_clips.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
+#include "game/ads/register.h"
+#include "game/common/register.h"
 #include "game/hunt/register.h"
 #include "game/level/register.h"
 #include "game/menus/register.h"
 #include "game/player/register.h"
+#include "game/weapons/register.h"
 #include "engine/audio/openal_output.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
@@ -18,14 +24,41 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/register.h"
 #include "engine/prefs/data_dir.h"
+#include "engine/prefs/engine_settings.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/scene/animation_files.h"
 #include "engine/scene/input_files.h"
 #include "engine/scene/scene_files.h"
 #include "platform/layers.h"
+#include "platform/config.h"
 #include "platform/log.h"
 
 namespace wsapp {
+namespace {
+// How the test ad network behaves, from content/config.json; a value out of its range is
+// brought back into it, with a warning.
+ws::TestAdSettings AdSettingsFromConfig(const ws::Engine& e) {
+    auto number = [](const char* key, double fallback, double lo, double hi) {
+        double v = ws::Config::GetNumber(key, fallback);
+        if (v >= lo && v <= hi) return v;
+        double kept = v < lo ? lo : hi;
+        ws::Log::Warning(std::string("config.json: \"") + key + "\" is " + std::to_string(v) +
+                         ", outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                         "; using " + std::to_string(kept));
+        return kept;
+    };
+    ws::TestAdSettings s;
+    s.network.latency = number("testAdLatencySeconds", 0.5, 0, 60);
+    s.network.fillRate = number("testAdFillRate", 0.9, 0, 1);
+    s.network.noNetwork = ws::Config::GetFlag("testAdNoNetwork", false);
+    s.closeDelay = number("testAdCloseDelaySeconds", 2.5, 0, 60);
+    s.videoSeconds = number("testAdVideoSeconds", 5, 0, 600);
+    // A headless run replays exactly from its seed; a window without one draws afresh.
+    s.network.seed = e.config().headless || e.config().seed ? e.config().seed
+                                                            : std::random_device{}();
+    return s;
+}
+}  // namespace
 
 void RegisterAllTypes() {
     ws::RegisterCoreTypes();
@@ -36,10 +69,13 @@ void RegisterAllTypes() {
     ws::RegisterEffectsTypes();
     ws::RegisterTouchControlTypes();
     ws::art::RegisterArtTypes();
+    RegisterCommonTypes();
     RegisterMenusTypes();
     RegisterLevelTypes();
     RegisterHuntTypes();
     RegisterPlayerTypes();
+    RegisterWeaponsTypes();
+    RegisterAdsTypes();
 }
 
 bool AddModules(Game& game, const std::string& contentRoot, std::string& error) {
@@ -62,7 +98,11 @@ bool AddModules(Game& game, const std::string& contentRoot, std::string& error) 
     else ws::InstallSoundDevice(e);
     ws::InstallEffects(e);
     game.scenes = ws::InstallSceneFiles(e, contentRoot, &error);
-    return game.scenes != nullptr;
+    if (!game.scenes) return false;
+    previous = ws::Engine::SwapCurrent(&e);
+    game.ads = ws::InstallAds(e, AdSettingsFromConfig(e));
+    ws::Engine::SwapCurrent(previous);
+    return true;
 }
 
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
@@ -86,12 +126,19 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     auto store = ws::SqlitePrefs::Open(config.dataDir, &error);
     if (!store) return nullptr;
     e.SetPrefs(std::move(store));
+    // The quality chosen in the menu is the engine's to keep, beside the saved progress.
+    e.qualityLevel = ws::LoadEngineSettings(config.dataDir).qualityLevel;
+    e.onQualityChanged = [dir = config.dataDir](int level) {
+        std::string why;
+        if (!ws::SaveEngineSettings(dir, {.qualityLevel = level}, &why)) ws::Log::Error(why);
+    };
     RegisterAllTypes();
     // Only a run that is heard needs the samples; a silent headless run knows the clips'
     // lengths without them.
     if (!o.headless || !o.recordAudio.empty()) ws::clips::PrefetchGameClips();
     if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     if (o.touch) ws::TouchInput::Of(e).forceShow = true;
+    if (o.noNetwork) game->ads->SetNoNetwork(true);
     if (!o.recordAudio.empty() && !ws::StartRecording(e, o.recordAudio, &error)) return nullptr;
     return game;
 }

@@ -13,6 +13,7 @@ namespace ws {
 class SceneFiles;
 class InputSystem;
 class ScriptedInput;
+class AdSystem;
 }
 
 namespace wsapp {
@@ -24,6 +25,7 @@ struct Game {
     ws::SceneFiles* scenes = nullptr;
     ws::InputSystem* input = nullptr;
     ws::ScriptedInput* script = nullptr;  // what --script and the bot drive
+    ws::AdSystem* ads = nullptr;          // the test ad network
     ws::InputBindings bindings;           // content/input.json
 };
 
@@ -34,7 +36,8 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error);
 void RegisterAllTypes();
 
 // Adds every engine module to game.engine (input, UI events, physics, animation, audio,
-// effects, scene files from `contentRoot`). Tests use it to run real content.
+// effects, scene files from `contentRoot`, the test ad network). Tests use it to run real
+// content.
 bool AddModules(Game& game, const std::string& contentRoot, std::string& error);
 
 }  // namespace wsapp

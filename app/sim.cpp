@@ -1,34 +1,31 @@
 #include "app/sim.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/json_out.h"
 #include "app/options.h"
+#include "app/sim_chart.h"
+#include "app/sim_runs.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_files.h"
-
-extern char** environ;
 
 namespace wsapp {
 namespace {
 
-const char* kUsage = "usage: wingshot sim --level N [--runs K] [--seed S] [--bot-skill X] [--json]\n";
+const char* kUsage =
+    "usage: wingshot sim --level N | --levels LIST [--skills LIST | --bot-skill X] [--runs K]\n"
+    "                    [--seed S] [--jobs J] [--json] [--plot FILE.svg|FILE.png]...\n"
+    "  LIST of levels: numbers and ranges, as 1-40 or 2,5,10-12; of skills: 0.4,0.7,0.95\n";
 
 int BadArguments(const std::string& why) {
     std::fprintf(stderr, "wingshot sim: %s\n%s", why.c_str(), kUsage);
@@ -36,228 +33,358 @@ int BadArguments(const std::string& why) {
 }
 
 struct SimOptions {
-    int level = 0;
+    std::vector<int> levels;
+    std::vector<double> skills;
     int runs = 20;
     uint64_t seed = 1;
-    double skill = 0.7;
+    unsigned jobs = 0;  // 0: one per core
     bool json = false;
+    std::vector<std::string> plots;
 };
 
-// What one run's summary says; `ok` is false when the run did not finish properly.
-struct RunOutcome {
-    bool ok = false;
-    std::string result;
-    int stars = 0;
-    double hunted = 0, points = 0, fetched = 0, shots = 0, redHits = 0;
-    std::string failure;
-};
-
-// The value of a top-level key of the summary, as written. The summary's nested parts
-// (panels, saved keys, texts) come after its figures, so the search stops before them.
-std::string Field(const std::string& json, const std::string& key) {
-    std::string head = json.substr(0, json.find(",\"open_panels\":"));
-    std::string pat = "\"" + key + "\":";
-    size_t at = head.find(pat);
-    if (at == std::string::npos) return {};
-    size_t start = at + pat.size();
-    size_t end = head.find_first_of(",}", start);
-    std::string v = head.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
-    return v;
-}
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string SelfPath() {
-    std::error_code ec;
-    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
-}
-
-struct Child {
-    pid_t pid = -1;
-    int run = 0;
-};
-
-// Starts one headless bot run with its own store; its output goes to files in `dir`.
-pid_t Launch(const std::string& exe, const SimOptions& o, const ws::LevelRow& row, int run,
-             const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir / "data");
-    char skill[32];
-    std::snprintf(skill, sizeof skill, "%.6g", o.skill);
-    // Long enough for the countdown and the panel after it; --until-end stops earlier.
-    std::string seconds = std::to_string(static_cast<int>(std::ceil(row.timer)) + 10);
-    std::vector<std::string> args = {exe,          "--headless",
-                                     "--scene",    "Level" + std::to_string(o.level),
-                                     "--seconds",  seconds,
-                                     "--until-end", "--bot",
-                                     "--bot-skill", skill,
-                                     "--seed",     std::to_string(o.seed + static_cast<uint64_t>(run)),
-                                     "--summary",  "--data-dir",
-                                     (dir / "data").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
-
-RunOutcome Collect(int status, const std::filesystem::path& dir) {
-    RunOutcome r;
-    std::string out = Slurp(dir / "out");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || Field(out, "result").empty()) {
-        std::string err = Slurp(dir / "err");
-        r.failure = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                        : "exit " + std::to_string(WEXITSTATUS(status));
-        if (!err.empty()) r.failure += ": " + err.substr(0, err.find('\n'));
-        return r;
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
     }
-    r.result = Field(out, "result");
-    r.ok = r.result == "cleared" || r.result == "game_over";
-    if (!r.ok) r.failure = "the level did not end (result \"" + r.result + "\")";
-    r.stars = std::atoi(Field(out, "stars").c_str());
-    r.hunted = std::atof(Field(out, "hunted").c_str());
-    r.points = std::atof(Field(out, "points").c_str());
-    r.fetched = std::atof(Field(out, "fetched").c_str());
-    r.shots = std::atof(Field(out, "shots").c_str());
-    r.redHits = std::atof(Field(out, "red_hits").c_str());
-    return r;
 }
 
-std::vector<RunOutcome> RunAll(const SimOptions& o, const ws::LevelRow& row,
-                               const std::filesystem::path& tmp, std::string& error) {
-    std::string exe = SelfPath();
-    if (exe.empty()) {
-        error = "cannot find the wingshot executable (/proc/self/exe)";
-        return {};
-    }
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<RunOutcome> outcomes(static_cast<size_t>(o.runs));
-    std::map<pid_t, int> running;
-    int next = 0;
-    while (next < o.runs || !running.empty()) {
-        while (next < o.runs && running.size() < cores) {
-            auto dir = tmp / ("run-" + std::to_string(next));
-            pid_t pid = Launch(exe, o, row, next, dir);
-            if (pid < 0) {
-                outcomes[static_cast<size_t>(next)].failure = "could not start a run";
-            } else {
-                running[pid] = next;
-            }
-            ++next;
+// "1-40", "2,5,10-12": the levels in the order given, each once.
+bool ParseLevelList(const std::string& text, std::vector<int>& out, std::string& error) {
+    std::set<int> seen;
+    for (const std::string& piece : Split(text, ',')) {
+        size_t dash = piece.find('-', 1);
+        int64_t from = 0, to = 0;
+        bool ok = dash == std::string::npos
+                      ? ParseInt(piece, from) && (to = from, true)
+                      : ParseInt(piece.substr(0, dash), from) &&
+                            ParseInt(piece.substr(dash + 1), to);
+        if (!ok || from < 1 || to < from || to > 100000) {
+            error = "--levels needs level numbers and ranges such as 1-40 or 2,5,10-12, not '" +
+                    text + "'";
+            return false;
         }
-        if (running.empty()) break;
-        int status = 0;
-        pid_t done = waitpid(-1, &status, 0);
-        if (done < 0) {
-            error = "lost track of the runs";
-            return {};
-        }
-        auto it = running.find(done);
-        if (it == running.end()) continue;
-        int run = it->second;
-        running.erase(it);
-        outcomes[static_cast<size_t>(run)] = Collect(status, tmp / ("run-" + std::to_string(run)));
+        for (int64_t n = from; n <= to; ++n)
+            if (seen.insert(static_cast<int>(n)).second) out.push_back(static_cast<int>(n));
     }
-    return outcomes;
+    return true;
 }
 
-struct Spread {
-    double mean = 0, sd = 0, min = 0, max = 0;
-    int met = 0;  // runs at or above the target
-};
-
-template <typename Get>
-Spread SpreadOf(const std::vector<RunOutcome>& runs, int target, Get get) {
-    Spread s;
-    int n = 0;
-    for (const RunOutcome& r : runs) {
-        if (!r.ok) continue;
-        double v = get(r);
-        s.min = n == 0 ? v : std::min(s.min, v);
-        s.max = n == 0 ? v : std::max(s.max, v);
-        s.mean += v;
-        s.met += v >= target ? 1 : 0;
-        ++n;
+bool ParseSkillList(const std::string& text, std::vector<double>& out, std::string& error) {
+    for (const std::string& piece : Split(text, ',')) {
+        double v = 0;
+        if (!ParseDouble(piece, v) || v < 0 || v > 1) {
+            error = "--skills needs numbers from 0 to 1 such as 0.4,0.7,0.95, not '" + text + "'";
+            return false;
+        }
+        if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
     }
-    if (n == 0) return s;
-    s.mean /= n;
-    for (const RunOutcome& r : runs)
-        if (r.ok) s.sd += (get(r) - s.mean) * (get(r) - s.mean);
-    s.sd = n > 1 ? std::sqrt(s.sd / (n - 1)) : 0;
-    return s;
+    return true;
 }
 
 bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     std::vector<std::string> args(argv, argv + argc);
-    bool levelGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
         auto number = [&](int64_t lo, int64_t hi, int64_t& out) {
-            if (i + 1 >= args.size() || !ParseInt(args[i + 1], out) || out < lo || out > hi) {
+            if (!hasValue || !ParseInt(args[i + 1], out) || out < lo || out > hi) {
                 error = a + " needs a whole number from " + std::to_string(lo) + " to " +
-                        std::to_string(hi) +
-                        (i + 1 < args.size() ? ", not '" + args[i + 1] + "'" : "");
+                        std::to_string(hi) + (hasValue ? ", not '" + args[i + 1] + "'" : "");
                 return false;
             }
             ++i;
             return true;
         };
+        auto value = [&](std::string& out) {
+            if (!hasValue) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
         int64_t n = 0;
-        if (a == "--level") {
-            if (!number(1, 1000000, n)) return false;
-            o.level = static_cast<int>(n);
-            levelGiven = true;
+        std::string text;
+        if (a == "--level" || a == "--levels") {
+            if (!o.levels.empty()) {
+                error = "give the levels once, with --level N or --levels LIST";
+                return false;
+            }
+            if (a == "--level") {
+                if (!number(1, 100000, n)) return false;
+                o.levels.push_back(static_cast<int>(n));
+            } else if (!value(text) || !ParseLevelList(text, o.levels, error)) {
+                return false;
+            }
+        } else if (a == "--bot-skill" || a == "--skills") {
+            if (!o.skills.empty()) {
+                error = "give the skills once, with --bot-skill X or --skills LIST";
+                return false;
+            }
+            if (a == "--bot-skill") {
+                double v = 0;
+                if (!hasValue || !ParseDouble(args[i + 1], v) || v < 0 || v > 1) {
+                    error = "--bot-skill needs a number from 0 to 1";
+                    return false;
+                }
+                ++i;
+                o.skills.push_back(v);
+            } else if (!value(text) || !ParseSkillList(text, o.skills, error)) {
+                return false;
+            }
         } else if (a == "--runs") {
             if (!number(1, 10000, n)) return false;
             o.runs = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!number(0, INT64_MAX / 2, n)) return false;
             o.seed = static_cast<uint64_t>(n);
-        } else if (a == "--bot-skill") {
-            if (i + 1 >= args.size() || !ParseDouble(args[i + 1], o.skill) || o.skill < 0 ||
-                o.skill > 1) {
-                error = "--bot-skill needs a number from 0 to 1";
-                return false;
-            }
-            ++i;
+        } else if (a == "--jobs") {
+            if (!number(1, 1024, n)) return false;
+            o.jobs = static_cast<unsigned>(n);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--plot") {
+            if (!value(text)) return false;
+            if (!ChartPathKnown(text)) {
+                error = "--plot needs a file ending in .svg or .png, not '" + text + "'";
+                return false;
+            }
+            std::filesystem::path folder = std::filesystem::path(text).parent_path();
+            std::error_code ec;
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+                error = "--plot " + text + ": there is no folder " + folder.string();
+                return false;
+            }
+            o.plots.push_back(text);
         } else {
             error = "unknown argument '" + a + "'";
             return false;
         }
     }
-    if (!levelGiven) {
-        error = "--level N is needed";
+    if (o.levels.empty()) {
+        error = "--level N or --levels LIST is needed";
         return false;
     }
+    if (o.skills.empty()) o.skills.push_back(0.7);
     return true;
 }
 
-std::string SpreadJson(const Spread& s, int target) {
+// "1-40", "2,5,10-12": the level list written back short.
+std::string LevelListText(const std::vector<int>& levels) {
+    std::string out;
+    for (size_t i = 0; i < levels.size();) {
+        size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+        if (!out.empty()) out += ",";
+        out += std::to_string(levels[i]);
+        if (j > i) out += "-" + std::to_string(levels[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string Fixed(double v, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct Spread {
+    int target = 0;
+    double mean = 0, sd = 0, min = 0, max = 0, median = NAN;
+    int met = 0;  // runs at or above the target
+};
+
+template <typename Get>
+Spread SpreadOf(const std::vector<const RunOutcome*>& runs, int target, Get get) {
+    Spread s;
+    s.target = target;
+    std::vector<double> values;
+    for (const RunOutcome* r : runs) values.push_back(get(*r));
+    if (values.empty()) return s;
+    s.min = *std::min_element(values.begin(), values.end());
+    s.max = *std::max_element(values.begin(), values.end());
+    for (double v : values) {
+        s.mean += v;
+        s.met += v >= target ? 1 : 0;
+    }
+    s.mean /= static_cast<double>(values.size());
+    for (double v : values) s.sd += (v - s.mean) * (v - s.mean);
+    s.sd = values.size() > 1 ? std::sqrt(s.sd / static_cast<double>(values.size() - 1)) : 0;
+    s.median = Median(values);
+    return s;
+}
+
+// One level at one skill, over its runs.
+struct Cell {
+    const ws::LevelRow* row = nullptr;
+    double skill = 0;
+    int runs = 0, finished = 0, failed = 0;
+    int gameOver = 0;
+    int stars[4] = {0, 0, 0, 0};
+    Spread hunted, points, fetched;
+    double shotsMean = 0, redHitsMean = 0;
+    double medianCoins = NAN, medianFetch = NAN;
+    int fetches = 0;
+    std::vector<std::string> each;  // every finished run's figures, as JSON lists
+    double meanStars = 0;   // over the finished runs, game over counting 0
+    double starsSoFar = 0;  // the mean stars of this and every earlier listed level
+};
+
+Cell Summarise(const ws::LevelRow& row, double skill, const RunOutcome* first, int runs) {
+    Cell c;
+    c.row = &row;
+    c.skill = skill;
+    c.runs = runs;
+    std::vector<const RunOutcome*> ok;
+    std::vector<double> coins, fetchSeconds;
+    for (int i = 0; i < runs; ++i) {
+        const RunOutcome& r = first[i];
+        if (!r.ok) {
+            ++c.failed;
+            continue;
+        }
+        ok.push_back(&r);
+        if (r.result == "game_over")
+            ++c.gameOver;
+        else
+            ++c.stars[std::clamp(r.stars, 0, 3)];
+        coins.push_back(r.coins);
+        c.each.push_back("[" + std::to_string(r.result == "game_over" ? -1 : r.stars) + "," +
+                         JsonNumber(r.hunted) + "," + JsonNumber(r.points) + "," +
+                         JsonNumber(r.fetched) + "," + JsonNumber(r.coins) + "]");
+        fetchSeconds.insert(fetchSeconds.end(), r.fetchSeconds.begin(), r.fetchSeconds.end());
+        c.shotsMean += r.shots;
+        c.redHitsMean += r.redHits;
+    }
+    c.finished = static_cast<int>(ok.size());
+    if (c.finished > 0) {
+        c.shotsMean /= c.finished;
+        c.redHitsMean /= c.finished;
+        c.meanStars =
+            static_cast<double>(c.stars[1] + 2 * c.stars[2] + 3 * c.stars[3]) / c.finished;
+    }
+    c.hunted = SpreadOf(ok, row.hunt, [](const RunOutcome& r) { return r.hunted; });
+    c.points = SpreadOf(ok, row.points, [](const RunOutcome& r) { return r.points; });
+    c.fetched = SpreadOf(ok, row.fetched, [](const RunOutcome& r) { return r.fetched; });
+    c.medianCoins = Median(coins);
+    c.medianFetch = Median(fetchSeconds);
+    c.fetches = static_cast<int>(fetchSeconds.size());
+    return c;
+}
+
+std::string SpreadJson(const Spread& s) {
     return JsonObject()
-        .Int("target", target)
+        .Int("target", s.target)
         .Num("mean", s.mean)
         .Num("sd", s.sd)
         .Num("min", s.min)
         .Num("max", s.max)
+        .Num("median", s.median)
         .Int("met", s.met)
         .str();
+}
+
+std::string CellJson(const Cell& c) {
+    return JsonObject()
+        .Int("level", c.row->number)
+        .Num("skill", c.skill)
+        .Bool("bonus", c.row->bonus)
+        .Num("timer", c.row->timer)
+        .Int("runs", c.runs)
+        .Int("failed", c.failed)
+        .Int("game_over", c.gameOver)
+        .Int("one_star", c.stars[1])
+        .Int("two_stars", c.stars[2])
+        .Int("three_stars", c.stars[3])
+        .Num("mean_stars", c.meanStars)
+        .Num("stars_so_far", c.starsSoFar)
+        .Raw("hunted", SpreadJson(c.hunted))
+        .Raw("points", SpreadJson(c.points))
+        .Raw("fetched", SpreadJson(c.fetched))
+        .Num("median_coins", c.medianCoins)
+        .Num("median_fetch_seconds", c.medianFetch)
+        .Int("fetches", c.fetches)
+        .Num("shots_mean", c.shotsMean)
+        .Num("red_hits_mean", c.redHitsMean)
+        .Raw("each_run", JsonList(c.each))
+        .str();
+}
+
+std::string Share(int n, int of) {
+    return of > 0 ? Fixed(100.0 * n / of, 0) + "%" : "-";
+}
+
+std::string OrDash(double v, int decimals) { return std::isfinite(v) ? Fixed(v, decimals) : "-"; }
+
+void PrintTable(const std::vector<Cell>& cells, size_t skills) {
+    std::printf("%5s %5s %5s %6s %5s  %5s %5s %5s %5s %5s %5s %6s %6s %6s %7s %7s\n", "level",
+                "timer", "hunt", "points", "fetch", "skill", "lost", "1 st", "2 st", "3 st",
+                "stars", "so far", "hunted", "fetchd", "coins", "fetch s");
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& c = cells[i];
+        const ws::LevelRow& row = *c.row;
+        if (i % skills == 0)
+            std::printf("%4d%s %5.0f %5d %6d %5d ", row.number, row.bonus ? "B" : " ",
+                        static_cast<double>(row.timer), row.hunt, row.points, row.fetched);
+        else
+            std::printf("%5s %5s %5s %6s %5s ", "", "", "", "", "");
+        std::printf(" %5.2f %5s %5s %5s %5s %5.2f %6.1f %6s %6s %6s %7s\n", c.skill,
+                    Share(c.gameOver, c.finished).c_str(), Share(c.stars[1], c.finished).c_str(),
+                    Share(c.stars[2], c.finished).c_str(), Share(c.stars[3], c.finished).c_str(),
+                    c.meanStars, c.starsSoFar, OrDash(c.hunted.median, 1).c_str(),
+                    OrDash(c.fetched.median, 1).c_str(), OrDash(c.medianCoins, 0).c_str(),
+                    OrDash(c.medianFetch, 1).c_str());
+    }
+    std::printf("(B: bonus level; lost, 1-3 st: share of the runs; stars: mean a run, so far: "
+                "summed over the levels listed; hunted, fetchd, coins: medians; fetch s: median "
+                "seconds from sending the dog to the delivery)\n");
+}
+
+// The spread of the figures of one level at one skill, for a close look at it.
+void PrintDetail(const Cell& c) {
+    std::printf("  %-8s %7s %8s %7s %6s %6s %6s\n", "figure", "target", "mean", "sd", "min",
+                "max", "met");
+    auto line = [&](const char* name, const Spread& s) {
+        std::printf("  %-8s %7d %8.1f %7.1f %6.0f %6.0f %6s\n", name, s.target, s.mean, s.sd,
+                    s.min, s.max, Share(s.met, c.finished).c_str());
+    };
+    line("hunted", c.hunted);
+    line("points", c.points);
+    line("fetched", c.fetched);
+    std::printf("  shots %.1f a run, red birds hit %.2f a run\n", c.shotsMean, c.redHitsMean);
+}
+
+ChartData ChartOf(const SimOptions& o, const std::vector<Cell>& cells, const std::string& title) {
+    ChartData chart;
+    chart.title = title;
+    chart.skills = o.skills;
+    for (size_t l = 0; l < o.levels.size(); ++l) {
+        chart.levels.push_back(o.levels[l]);
+        chart.bonus.push_back(cells[l * o.skills.size()].row->bonus);
+    }
+    for (const Cell& c : cells) {
+        ChartCell cc;
+        cc.runs = c.finished;
+        cc.gameOver = c.gameOver;
+        for (int s = 0; s < 4; ++s) cc.stars[s] = c.stars[s];
+        cc.medianCoins = std::isfinite(c.medianCoins) ? c.medianCoins : -1;
+        cc.medianFetchSeconds = std::isfinite(c.medianFetch) ? c.medianFetch : -1;
+        chart.cells.push_back(cc);
+    }
+    return chart;
 }
 
 }  // namespace
@@ -275,94 +402,92 @@ int RunSim(int argc, char** argv) {
         return 1;
     }
     const auto& levels = files.levels();
-    if (o.level > static_cast<int>(levels.size()))
-        return BadArguments("there is no level " + std::to_string(o.level) + " (the levels are 1.." +
-                            std::to_string(levels.size()) + ")");
-    const ws::LevelRow& row = levels[static_cast<size_t>(o.level - 1)];
+    for (int level : o.levels)
+        if (level > static_cast<int>(levels.size()))
+            return BadArguments("there is no level " + std::to_string(level) +
+                                " (the levels are 1.." + std::to_string(levels.size()) + ")");
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "wingshot-sim-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        std::fprintf(stderr, "wingshot sim: cannot make a temporary folder\n");
-        return 1;
-    }
-    const std::filesystem::path tmp = tmpl;
+    // Every level at every skill plays the same seeds, so the cells differ by level and
+    // skill alone.
+    std::vector<RunRequest> requests;
+    for (int level : o.levels)
+        for (double skill : o.skills)
+            for (int run = 0; run < o.runs; ++run)
+                requests.push_back({.level = level,
+                                    .skill = skill,
+                                    .seed = o.seed + static_cast<uint64_t>(run),
+                                    .timer = levels[static_cast<size_t>(level - 1)].timer});
+    unsigned jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
     auto wallStart = std::chrono::steady_clock::now();
-    std::vector<RunOutcome> runs = RunAll(o, row, tmp, error);
+    std::vector<RunOutcome> outcomes = PlayRuns(requests, jobs, isatty(STDERR_FILENO), error);
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::error_code ec;
-    std::filesystem::remove_all(tmp, ec);
-    if (runs.empty()) {
+    if (outcomes.empty()) {
         std::fprintf(stderr, "wingshot sim: %s\n", error.c_str());
         return 1;
     }
 
-    int gameOver = 0, failed = 0, stars[4] = {0, 0, 0, 0};
-    for (const RunOutcome& r : runs) {
-        if (!r.ok) {
-            ++failed;
-            continue;
+    std::vector<Cell> cells;
+    std::vector<double> starsSoFar(o.skills.size(), 0);
+    int failed = 0;
+    for (size_t l = 0; l < o.levels.size(); ++l)
+        for (size_t s = 0; s < o.skills.size(); ++s) {
+            size_t first = (l * o.skills.size() + s) * static_cast<size_t>(o.runs);
+            Cell c = Summarise(levels[static_cast<size_t>(o.levels[l] - 1)], o.skills[s],
+                               &outcomes[first], o.runs);
+            starsSoFar[s] += c.meanStars;
+            c.starsSoFar = starsSoFar[s];
+            failed += c.failed;
+            cells.push_back(c);
         }
-        if (r.result == "game_over")
-            ++gameOver;
-        else
-            ++stars[std::clamp(r.stars, 0, 3)];
-    }
-    Spread hunted = SpreadOf(runs, row.hunt, [](const RunOutcome& r) { return r.hunted; });
-    Spread points = SpreadOf(runs, row.points, [](const RunOutcome& r) { return r.points; });
-    Spread fetched = SpreadOf(runs, row.fetched, [](const RunOutcome& r) { return r.fetched; });
-    Spread shots = SpreadOf(runs, 0, [](const RunOutcome& r) { return r.shots; });
-    Spread red = SpreadOf(runs, 0, [](const RunOutcome& r) { return r.redHits; });
 
+    std::string seeds = std::to_string(o.seed) + ".." +
+                        std::to_string(o.seed + static_cast<uint64_t>(o.runs) - 1);
+    std::string skillText;
+    for (double s : o.skills) skillText += (skillText.empty() ? "" : ", ") + Fixed(s, 2);
+    std::string levelText = LevelListText(o.levels);
     if (o.json) {
+        std::vector<std::string> levelItems, skillItems, cellItems;
+        for (int level : o.levels) levelItems.push_back(std::to_string(level));
+        for (double s : o.skills) skillItems.push_back(JsonNumber(s));
+        for (const Cell& c : cells) cellItems.push_back(CellJson(c));
         std::printf("%s\n", JsonObject()
-                                .Int("level", o.level)
+                                .Raw("levels", JsonList(levelItems))
+                                .Raw("skills", JsonList(skillItems))
                                 .Int("runs", o.runs)
-                                .Num("bot_skill", o.skill)
                                 .Int("seed", static_cast<int64_t>(o.seed))
-                                .Num("timer", row.timer)
-                                .Int("game_over", gameOver)
-                                .Int("one_star", stars[1])
-                                .Int("two_stars", stars[2])
-                                .Int("three_stars", stars[3])
                                 .Int("failed", failed)
-                                .Raw("hunted", SpreadJson(hunted, row.hunt))
-                                .Raw("points", SpreadJson(points, row.points))
-                                .Raw("fetched", SpreadJson(fetched, row.fetched))
-                                .Num("shots_mean", shots.mean)
-                                .Num("red_hits_mean", red.mean)
                                 .Num("wall_seconds", wall)
+                                .Raw("cells", JsonList(cellItems))
                                 .str()
                                 .c_str());
     } else {
-        auto share = [&](int n) { return 100.0 * n / o.runs; };
-        std::printf("Level %d: %d runs at bot skill %.2f, seeds %llu..%llu, timer %g s\n",
-                    o.level, o.runs, o.skill, static_cast<unsigned long long>(o.seed),
-                    static_cast<unsigned long long>(o.seed + static_cast<uint64_t>(o.runs) - 1),
-                    static_cast<double>(row.timer));
-        std::printf("  %-10s %5s %6s\n", "result", "runs", "share");
-        std::printf("  %-10s %5d %5.0f%%\n", "game over", gameOver, share(gameOver));
-        const char* names[] = {"", "1 star", "2 stars", "3 stars"};
-        for (int s = 1; s <= 3; ++s)
-            std::printf("  %-10s %5d %5.0f%%\n", names[s], stars[s], share(stars[s]));
-        if (failed) std::printf("  %-10s %5d %5.0f%%\n", "failed", failed, share(failed));
-        std::printf("  %-8s %7s %8s %7s %6s %6s %6s\n", "figure", "target", "mean", "sd", "min",
-                    "max", "met");
-        auto line = [&](const char* name, const Spread& s, int target) {
-            std::printf("  %-8s %7d %8.1f %7.1f %6.0f %6.0f %5.0f%%\n", name, target, s.mean, s.sd,
-                        s.min, s.max, share(s.met));
-        };
-        line("hunted", hunted, row.hunt);
-        line("points", points, row.points);
-        line("fetched", fetched, row.fetched);
-        std::printf("  shots %.1f a run, red birds hit %.2f a run; %.1f s of wall time\n",
-                    shots.mean, red.mean, wall);
+        std::printf("wingshot sim: level%s %s at bot skill %s, %d runs each (seeds %s), %zu runs "
+                    "in %.0f s\n",
+                    o.levels.size() > 1 ? "s" : "", levelText.c_str(), skillText.c_str(), o.runs,
+                    seeds.c_str(), requests.size(), wall);
+        PrintTable(cells, o.skills.size());
+        if (cells.size() == 1) PrintDetail(cells.front());
     }
-    for (size_t i = 0; i < runs.size(); ++i)
-        if (!runs[i].ok)
-            std::fprintf(stderr, "wingshot sim: run %zu (seed %llu): %s\n", i,
-                         static_cast<unsigned long long>(o.seed + i), runs[i].failure.c_str());
-    return failed ? 1 : 0;
+
+    int status = failed ? 1 : 0;
+    std::string title = "Wingshot balance: level" + std::string(o.levels.size() > 1 ? "s " : " ") +
+                        levelText + ", " + std::to_string(o.runs) +
+                        " bot runs per level and skill (seeds " + seeds + ")";
+    for (const std::string& plot : o.plots) {
+        std::string why;
+        if (!WriteChart(ChartOf(o, cells, title), plot, why)) {
+            std::fprintf(stderr, "wingshot sim: %s\n", why.c_str());
+            status = 1;
+        }
+    }
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        if (!outcomes[i].ok)
+            std::fprintf(stderr, "wingshot sim: level %d at skill %.2f, seed %llu: %s\n",
+                         requests[i].level, requests[i].skill,
+                         static_cast<unsigned long long>(requests[i].seed),
+                         outcomes[i].failure.c_str());
+    return status;
 }
 
 }  // namespace wsapp

@@ -1,14 +1,20 @@
 #include "app/summary.h"
 
+#include <string_view>
+#include <cmath>
+
 #include "app/json_out.h"
 #include "app/script_scene.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "game/hunt/BirdsMoving.h"
+#include "game/hunt/DogAI.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
-#include "game/level/SavedKeys.h"
-#include "game/menus/Menu1.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/Menu1.h"
 #include "platform/gameobject.h"
+#include "platform/time.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace wsapp {
@@ -16,13 +22,10 @@ namespace {
 
 uint64_t Key(ws::ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
 
-std::string List(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (const std::string& item : items) {
-        if (out.size() > 1) out += ",";
-        out += item;
-    }
-    return out + "]";
+std::string Numbers(const std::vector<double>& values) {
+    std::vector<std::string> items;
+    for (double v : values) items.push_back(JsonNumber(v));
+    return JsonList(items);
 }
 
 std::string OpenPanels() {
@@ -32,7 +35,7 @@ std::string OpenPanels() {
         for (Menu1* panel : go->GetComponents<Menu1>())
             if (panel->isOpen()) open.push_back(JsonString(PathOf(go)));
     });
-    return List(open);
+    return JsonList(open);
 }
 
 std::string SavedKeysJson(ws::Engine& e) {
@@ -64,7 +67,25 @@ std::string ScreenTexts() {
                                 .str());
         }
     });
-    return List(texts);
+    return JsonList(texts);
+}
+
+// Every active, enabled image that shows a picture (stars, locks, icons), the same way.
+std::string ScreenImages() {
+    std::vector<std::string> images;
+    ws::ForEachObject([&](ws::GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        for (ws::Image* image : go->GetComponents<ws::Image>()) {
+            if (!image->enabled() || !image->sprite) continue;
+            float alpha = image->color.a * ws::CanvasGroup::Combined(go).alpha;
+            images.push_back(JsonObject()
+                                 .Str("path", PathOf(go))
+                                 .Str("sprite", image->sprite->name)
+                                 .Bool("visible", alpha > 0.01f)
+                                 .str());
+        }
+    });
+    return JsonList(images);
 }
 
 }  // namespace
@@ -76,7 +97,45 @@ RunRecorder::RunRecorder(ws::Engine& engine) : engine_(engine) {
     });
 }
 
+void RunRecorder::WatchDog() {
+    DogAI* dog = DogAI::instance.get();
+    if (!dog) return;
+    double now = ws::Time::timeSinceLevelLoad();
+    if (dog->startMoving && fetchStart_ < 0) fetchStart_ = now;
+    if (dog->counterDog > fetchedSoFar_) {
+        if (fetchStart_ >= 0) fetchSeconds_.push_back(now - fetchStart_);
+        fetchStart_ = -1;
+    }
+    fetchedSoFar_ = dog->counterDog;
+}
+
+void RunRecorder::WatchFalls() {
+    for (auto& entry : falls_) {
+        Fall& fall = entry.second;
+        if (fall.landed) continue;
+        ws::GameObject* bird = fall.bird.get();
+        if (!bird || !bird->activeInHierarchy()) {
+            fall.landed = true;
+            continue;
+        }
+        ws::Vector3 at = bird->transform()->position();
+        fall.lastX = at.x;
+        fall.lastZ = at.z;
+    }
+}
+
+std::vector<double> RunRecorder::fallDistances() const {
+    std::vector<double> out;
+    for (const auto& entry : falls_) {
+        const Fall& f = entry.second;
+        out.push_back(std::hypot(f.lastX - f.hitX, f.lastZ - f.hitZ));
+    }
+    return out;
+}
+
 void RunRecorder::EndFrame() {
+    WatchDog();
+    WatchFalls();
     // A bird's death writes "I am here"; a look at the birds on other frames too keeps the
     // count right should that line ever change. The walk over every bird costs, so it is
     // not made every frame.
@@ -84,9 +143,19 @@ void RunRecorder::EndFrame() {
     killedThisFrame_ = false;
     if (!killed && ++framesSinceLook_ < kLookEvery) return;
     framesSinceLook_ = 0;
-    // Birds are never reused: a dead one stays down until its scene goes.
-    for (BirdsMoving* bird : ws::FindObjectsOfType<BirdsMoving>(true))
-        if (bird->die && bird->isRed() && downedRed_.insert(Key(bird->id())).second) ++redHits_;
+    for (std::string_view tag : {"Unknown", "Bird"}) {
+        if (tag == "Unknown" && !killed) continue;
+        for (ws::GameObject* go : ws::GameObject::FindGameObjectsWithTag(tag))
+            for (BirdsMoving* bird : go->GetComponents<BirdsMoving>()) {
+                if (!bird->die) continue;
+                uint64_t key = Key(go->id());
+                if (!falls_.contains(key) && go->activeInHierarchy()) {
+                    ws::Vector3 at = bird->transform()->position();
+                    falls_[key] = {go, at.x, at.z, at.x, at.z, false};
+                }
+                if (bird->isRed() && downedRed_.insert(Key(bird->id())).second) ++redHits_;
+            }
+    }
 }
 
 std::string LevelResult() {
@@ -105,13 +174,15 @@ bool LevelSettled() {
 }
 
 std::string SummaryJson(ws::Engine& e, const Options& o, const RunRecorder& recorder,
-                        double wallSeconds) {
+                        const RunTimes& times) {
     GamePlayController* level = GamePlayController::instance.get();
     JsonObject s;
     s.Str("scene", e.activeScene() ? e.activeScene()->name : "")
         .Int("frames", e.clock().frameCount)
         .Num("sim_seconds", e.clock().unscaledTime)
-        .Num("wall_seconds", wallSeconds)
+        .Num("wall_seconds", times.wall)
+        .Num("setup_seconds", times.setup)
+        .Num("loop_seconds", times.loop)
         .Int("seed", static_cast<int64_t>(o.seed))
         .Str("result", LevelResult())
         .Int("stars", level ? level->totalStars : 0)
@@ -120,11 +191,13 @@ std::string SummaryJson(ws::Engine& e, const Options& o, const RunRecorder& reco
         .Int("fetched", level ? level->birdsFetched : 0)
         .Int("shots", recorder.shots())
         .Int("red_hits", recorder.redHits())
+        .Raw("fetch_seconds", Numbers(recorder.fetchSeconds()))
+        .Raw("fall_distances", Numbers(recorder.fallDistances()))
         .Int("coins", e.prefs().GetInt(SavedKeys::Key::TotalCoins))
         .Num("time_scale", e.clock().timeScale)
         .Raw("open_panels", OpenPanels())
         .Raw("prefs", SavedKeysJson(e));
-    if (o.dumpUi) s.Raw("ui", ScreenTexts());
+    if (o.dumpUi) s.Raw("ui", ScreenTexts()).Raw("images", ScreenImages());
     return s.str();
 }
 

@@ -1,23 +1,20 @@
 #include "app/windowed.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "app/setup.h"
 #include "engine/input/window_input.h"
 #include "engine/prefs/exit_signals.h"
+#include "engine/prefs/sqlite_prefs.h"
 #include "engine/render/renderer.h"
-#include "engine/window/window.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 
 namespace wsapp {
 
-int RunWindowed(const Options& o) {
-    std::string error;
-    // Made before the game, so that the game (and its renderer) goes first at the end,
-    // while the GL context still exists.
-    ws::Window window;
+WindowedGame::~WindowedGame() {
+    if (renderer_) renderer_->Shutdown();
+}
+
+bool WindowedGame::Start(const Options& o, std::string& error) {
     // The window first: without a display there is nothing to set up (no sound device to
     // open), and with one the player sees it while the game gets ready.
     ws::WindowOptions wo;
@@ -26,65 +23,68 @@ int RunWindowed(const Options& o) {
         wo.height = o.window->height;
     }
     wo.fullscreen = o.fullscreen;
-    if (!window.Open(wo, &error)) {
-        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
-        return 1;
-    }
-    auto game = MakeGame(o, error);
-    if (!game) {
-        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
-        return 1;
-    }
-    ws::Engine& e = *game->engine;
-    ws::Log::Info(window.glDescription());
-    ws::InstallWindowInput(e, window, game->bindings);
-    auto* renderer = e.Add(std::make_unique<ws::RenderSystem>(e));
-    if (!renderer->Init(&error)) {
-        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
-        return 1;
-    }
-    renderer->SetOutput(window.drawableWidth(), window.drawableHeight(), false);
+    if (!window_.Open(wo, &error)) return false;
+    game_ = MakeGame(o, error);
+    if (!game_) return false;
+    ws::Engine& e = *game_->engine;
+    ws::Log::Info(window_.glDescription());
+    ws::InstallWindowInput(e, window_, game_->bindings);
+    renderer_ = e.Add(std::make_unique<ws::RenderSystem>(e));
+    if (!renderer_->Init(&error)) return false;
+    renderer_->SetOutput(window_.drawableWidth(), window_.drawableHeight(), false);
 
     const double start = ws::Window::Now();
     e.SetRealClock([start] { return ws::Window::Now() - start; });
-    // Until the main menu is built, a plain start goes straight to the selected mission.
-    std::string scene = o.scene;
-    if (scene.empty()) {
-        int last = static_cast<int>(e.sceneList().size()) - 1;
-        int level = std::min(ws::Prefs::GetInt("MissionSelected") + 1, last);
-        scene = level >= 1 ? e.sceneList()[static_cast<size_t>(level)] : e.sceneList().front();
+    // A plain start opens the main menu, the first scene of the list.
+    std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
+    if (!e.LoadSceneNow(scene, &error)) return false;
+    last_ = ws::Window::Now();
+    return true;
+}
+
+bool WindowedGame::Frame() {
+    ws::Engine& e = *game_->engine;
+    if (window_.closeRequested() || e.quitRequested() || ws::ExitSignalled()) return false;
+    window_.PollEvents();
+    bool screenshot = false;
+    for (const ws::WindowEvent& ev : window_.events()) {
+        if (ev.type == ws::WindowEvent::Resized) renderer_->SetOutput(ev.width, ev.height, false);
+        if (ev.type != ws::WindowEvent::KeyDown || ev.repeat) continue;
+        if (ev.key == "F11") window_.ToggleFullscreen();
+        if (ev.key == "F12") screenshot = true;
+        if (ev.key == "F3") renderer_->showStats = !renderer_->showStats;
     }
-    if (!e.LoadSceneNow(scene, &error)) {
+    double now = ws::Window::Now();
+    e.Step(static_cast<float>(now - last_));  // the engine caps long steps itself
+    last_ = now;
+    // The store keeps trying; until a save gets through, the player is told.
+    auto* store = dynamic_cast<ws::SqlitePrefs*>(&e.prefs());
+    renderer_->notice =
+        store && store->failing() ? "Your progress could not be saved. Trying again..." : "";
+    if (screenshot) {
+        std::string error;
+        std::string path = ws::NextScreenshotPath(e.config().dataDir);
+        if (renderer_->SaveScreenshot(path, &error))
+            ws::Log::Info("screenshot " + path);
+        else
+            ws::Log::Error(error);
+    }
+    window_.SwapBuffers();
+    return true;
+}
+
+int RunWindowed(const Options& o) {
+    WindowedGame windowed;
+    std::string error;
+    if (!windowed.Start(o, error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;
     }
-
-    double last = ws::Window::Now();
     ws::InstallExitSignals();  // Ctrl-C or a TERM leaves like closing the window
-    while (!window.closeRequested() && !e.quitRequested() && !ws::ExitSignalled()) {
-        window.PollEvents();
-        bool screenshot = false;
-        for (const ws::WindowEvent& ev : window.events()) {
-            if (ev.type == ws::WindowEvent::Resized) renderer->SetOutput(ev.width, ev.height, false);
-            if (ev.type != ws::WindowEvent::KeyDown || ev.repeat) continue;
-            if (ev.key == "F11") window.ToggleFullscreen();
-            if (ev.key == "F12") screenshot = true;
-            if (ev.key == "F3") renderer->showStats = !renderer->showStats;
-        }
-        double now = ws::Window::Now();
-        e.Step(static_cast<float>(now - last));  // the engine caps long steps itself
-        last = now;
-        if (screenshot) {
-            std::string path = ws::NextScreenshotPath(e.config().dataDir);
-            if (renderer->SaveScreenshot(path, &error))
-                ws::Log::Info("screenshot " + path);
-            else
-                ws::Log::Error(error);
-        }
-        window.SwapBuffers();
+    while (windowed.Frame()) {
     }
-    renderer->Shutdown();
-    return 0;
+    auto* store = dynamic_cast<ws::SqlitePrefs*>(&windowed.game().engine->prefs());
+    return store && !store->Close() ? 1 : 0;
 }
 
 }  // namespace wsapp

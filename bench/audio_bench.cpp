@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "content/audio/clip_names.h"
-#include "content/audio/game_clips.h"
+#include "game/sounds/clip_names.h"
+#include "game/sounds/game_clips.h"
 #include "engine/audio/openal_output.h"
 #include "engine/core/register.h"
 #include "platform/gameobject.h"

@@ -14,10 +14,11 @@
 #include "game/hunt/raycastfire.h"
 #include "game/hunt/register.h"
 #include "game/player/camerarotate.h"
-#include "game/player/genericShooter.h"
+#include "game/weapons/genericShooter.h"
 #include "game/player/playercontroller.h"
 #include "game/player/playerrotate.h"
 #include "game/player/register.h"
+#include "game/weapons/register.h"
 #include "game/player/weaponselector.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
@@ -39,6 +40,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     ws::RegisterAnimationTypes();
     RegisterHuntTypes();
     RegisterPlayerTypes();
+    RegisterWeaponsTypes();
     ws::Engine engine;
     auto* input = engine.Add(std::make_unique<ws::InputSystem>(engine));
     auto* script = input->AddSource(std::make_unique<ws::ScriptedInput>());

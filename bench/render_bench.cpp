@@ -3,7 +3,7 @@
 // a GPU), per quality level, with the draw calls and triangles of a frame.
 #include <benchmark/benchmark.h>
 
-#include "content/art/art.h"
+#include "game/art/art.h"
 #include "engine/core/register.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"

@@ -91,6 +91,10 @@ public:
     std::shared_ptr<AnimationClip> clip;                     // the default clip
     std::vector<std::shared_ptr<AnimationClip>> animations;  // every clip it can play
     bool playAutomatically = true;                           // play the default clip when enabled
+    // Poses the object only in frames that are drawn; the clips' time runs on either way.
+    // For motion that nothing but the picture depends on (a bird's wing beat), so that a
+    // headless run does not pay for it.
+    bool onlyWhenDrawn = false;
 
     // Plays a clip from its start, stopping the others; a clip already playing goes on.
     // False when there is no such clip.
@@ -113,8 +117,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Engine: advances the playing clips by `dt` scaled seconds and poses the object.
-    void Advance(float dt);
+    // Engine: advances the playing clips by `dt` scaled seconds and, with `pose`, poses the
+    // object.
+    void Advance(float dt, bool pose = true);
 
 private:
     void SyncStates() const;

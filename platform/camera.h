@@ -17,6 +17,8 @@ public:
     bool clearDepthOnly = false;  // draw over the cameras before, clearing only depth
     LayerMask cullingMask{};
     Color backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};
+    // The part of the screen drawn into, as fractions: left, bottom, width, height.
+    Vector4 rect{0, 0, 1, 1};
 
     // The enabled camera on an active object tagged "MainCamera" (the first enabled, if
     // there are several).

@@ -107,9 +107,14 @@ public:
     struct EngineState {
         bool awoken = false, started = false, enabledCalled = false, destroying = false;
         bool queuedStart = false, registered = false;
+        // In the engine's list of per-frame calls, which holds only enabled components of
+        // active objects (a switched-off object costs the frame nothing); `wakeOrder` keeps
+        // its place in that list when it comes back.
+        bool listed = false;
+        uint64_t wakeOrder = 0;
     };
-    EngineState& engineState() { return state_; }
-    void AttachTo(GameObject* owner, const TypeInfo* type) {
+    EngineState& engineState(EngineKey) { return state_; }
+    void AttachTo(EngineKey, GameObject* owner, const TypeInfo* type) {
         owner_ = owner;
         type_ = type;
     }

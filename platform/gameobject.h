@@ -48,14 +48,15 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroying) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState(EngineKey()).destroying)
+                return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().destroying)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState(EngineKey()).destroying)
                 out.push_back(t);
         return out;
     }
@@ -88,11 +89,11 @@ public:
         bool awoken = false, destroying = false;
         size_t slot = 0;  // index in the engine's object table
     };
-    EngineState& engineState() { return state_; }
-    const EngineState& engineState() const { return state_; }
-    void SetSceneInternal(SceneData* s) { scene_ = s; }
-    void SetActiveSelfInternal(bool a) { activeSelf_ = a; }
-    std::vector<std::unique_ptr<Component>>& componentsInternal() { return components_; }
+    EngineState& engineState(EngineKey) { return state_; }
+    const EngineState& engineState(EngineKey) const { return state_; }
+    void SetSceneInternal(EngineKey, SceneData* s) { scene_ = s; }
+    void SetActiveSelfInternal(EngineKey, bool a) { activeSelf_ = a; }
+    std::vector<std::unique_ptr<Component>>& componentsInternal(EngineKey) { return components_; }
 
 private:
     friend class Engine;

@@ -22,8 +22,14 @@ std::string LayerToName(int layer);
 // The layers with these names; a name no layer has adds nothing.
 LayerMask GetMask(std::initializer_list<std::string_view> names);
 
-// Reads the table from a JSON file {"layers": [32 names, "" for unnamed]}. On an error the
-// table is left as it was and `error` names the file and the place.
+// Whether colliders on these two layers collide with each other (they do unless the table
+// says otherwise). Queries see every layer their mask names, whatever this says.
+bool Meet(int a, int b);
+
+// Reads the table from a JSON file {"layers": [32 names, "" for unnamed], "ignore":
+// [[name, name], ...]}; the optional "ignore" lists the pairs of layers whose colliders pass
+// through each other. On an error the table is left as it was and `error` names the file
+// and the place.
 bool Load(const std::string& path, std::string* error = nullptr);
 // The same from JSON text; `source` names it in error messages.
 bool Parse(std::string_view json, const std::string& source, std::string* error = nullptr);

@@ -10,6 +10,17 @@
 namespace ws {
 
 class Object;
+class GameObject;
+class EngineAccess;
+
+// The key to the engine's bookkeeping on objects, components and physics parts: every
+// bookkeeping call takes one, and only the engine (and the object's own members) can make
+// it, so game code cannot reach that state through these headers.
+class EngineKey {
+    friend class EngineAccess;
+    friend class GameObject;
+    EngineKey() = default;
+};
 
 struct ObjectId {
     uint32_t index = 0;  // 0 is never a live object

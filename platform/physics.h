@@ -74,7 +74,7 @@ public:
     void Refresh();
 
     // Engine bookkeeping: the world's record of this collider while it is registered.
-    detail::ColliderState*& physicsState() { return state_; }
+    detail::ColliderState*& physicsState(EngineKey) { return state_; }
 
 protected:
     Collider() = default;
@@ -135,7 +135,8 @@ enum class ForceMode {
 
 // A simulated body. Its colliders are those on its object and its children (down to the
 // next Rigidbody); its centre of mass is its object's origin. Kinematic bodies follow their
-// transform and push dynamic bodies without being pushed.
+// transform and push dynamic bodies without being pushed; a force (not an impulse) given
+// to one acts at the next step only if the body has turned dynamic by then.
 class Rigidbody final : public Component {
 public:
     Rigidbody() = default;
@@ -171,7 +172,7 @@ public:
                            float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
     // Engine bookkeeping.
-    detail::BodyState*& physicsState() { return state_; }
+    detail::BodyState*& physicsState(EngineKey) { return state_; }
 
 protected:
     void OnEnable() override;

@@ -9,7 +9,7 @@
 //   }
 #pragma once
 
-#include <coroutine>
+#include "platform/compat/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

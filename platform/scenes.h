@@ -14,6 +14,9 @@ struct AsyncLoad {
     float progress = 0;  // 0..1
     bool isDone = false;
     bool failed = false;  // unknown scene or bad scene data: the game stays where it is
+    // Whether the engine draws its own loading screen over the game; a scene that shows its
+    // own loading panel while the load runs clears it.
+    bool overlay = true;
 };
 
 namespace Scenes {

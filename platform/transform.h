@@ -73,13 +73,16 @@ public:
     // Changes whenever any transform is written or given a new parent: a module that mirrors
     // poses can tell at a glance that nothing moved.
     static uint64_t anyWrite() { return anyWrite_; }
+    // The value anyWrite() took at this transform's last write or new parent: a transform
+    // whose chain holds no stamp above a remembered anyWrite() has not moved since.
+    uint64_t writeStamp() const { return stamp_; }
 
     // Engine bookkeeping: the hierarchy list without re-deriving poses.
     void RemoveChildInternal(Transform* c);
     void AddChildInternal(Transform* c, int index = -1);
     void SetParentInternal(Transform* p) {
         parent_ = p;
-        ++anyWrite_;
+        stamp_ = ++anyWrite_;
     }
 
 private:
@@ -89,9 +92,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    uint64_t stamp_ = 0;
     void Bump() {
         ++version_;
-        ++anyWrite_;
+        stamp_ = ++anyWrite_;
     }
     static inline thread_local uint64_t anyWrite_ = 0;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/listeners.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
@@ -48,39 +49,6 @@ public:
     Rect textureRect;     // in texture pixels; its size is the sprite's native size
     Vector4 border;       // left, bottom, right, top, in pixels (sliced drawing)
     Vector2 nativeSize() const { return textureRect.size(); }
-};
-
-// C++ callbacks added at run time (a button's click, a slider's change). They belong to the
-// live object: a copy of a component (a clone of a template) starts with none.
-template <typename... A>
-class Listeners {
-public:
-    Listeners() = default;
-    Listeners(const Listeners&) {}
-    Listeners& operator=(const Listeners&) { return *this; }
-
-    int AddListener(std::function<void(A...)> fn) {
-        entries_.push_back({++lastId_, std::move(fn)});
-        return lastId_;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
-    }
-    void RemoveAllListeners() { entries_.clear(); }
-    size_t count() const { return entries_.size(); }
-    // Over a copy, so that a listener may add or remove listeners.
-    void Invoke(A... args) const {
-        std::vector<Entry> now = entries_;
-        for (const Entry& e : now) e.fn(args...);
-    }
-
-private:
-    struct Entry {
-        int id;
-        std::function<void(A...)> fn;
-    };
-    std::vector<Entry> entries_;
-    int lastId_ = 0;
 };
 
 // The placement of an interface element inside its parent rectangle. The anchors are
@@ -222,6 +190,10 @@ public:
     bool bold = false;
     float lineSpacing = 1.0f;
     bool wrap = true;  // break lines that do not fit the rectangle's width
+    // An outline around every glyph, so that the text reads over a busy or pale background;
+    // none while its alpha is 0. The width is in canvas units.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2.0f;
 
     // The text split at its line breaks.
     std::vector<std::string> Lines() const;

@@ -10,6 +10,7 @@ void Animation::Reflect(TypeBuilder<Animation>& t) {
     t.field("clip", &Animation::clip)
         .field("animations", &Animation::animations)
         .field("playAutomatically", &Animation::playAutomatically)
+        .field("onlyWhenDrawn", &Animation::onlyWhenDrawn)
         .operation("Play", static_cast<bool (Animation::*)()>(&Animation::Play))
         .operation("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
@@ -130,7 +131,7 @@ void Animation::OnDisable() {
         if (auto* sys = e->Get<AnimationSystem>()) sys->Untrack(this);
 }
 
-void Animation::Advance(float dt) {
+void Animation::Advance(float dt, bool pose) {
     GameObject* go = gameObject();
     if (!go) return;
     // By index: a procedural motion may add clips while this runs.
@@ -144,7 +145,7 @@ void Animation::Advance(float dt) {
         constexpr float kSlack = 1e-5f;
         bool ended = c.wrapMode == WrapMode::Once &&
                      (s.speed >= 0 ? s.time >= c.length - kSlack : s.time <= kSlack);
-        c.SampleAnimation(*go, c.WrapTime(s.time));
+        if (pose) c.SampleAnimation(*go, c.WrapTime(s.time));
         if (ended) {
             s.playing = false;
             s.time = 0;

@@ -44,7 +44,7 @@ void AnimationSystem::Animate() {
         }
         if (!c->isActiveAndEnabled()) continue;
         if (auto* player = dynamic_cast<Animation*>(c)) {
-            player->Advance(clock.deltaTime);
+            player->Advance(clock.deltaTime, frameDrawn || !player->onlyWhenDrawn);
         } else if (auto* animator = dynamic_cast<Animator*>(c)) {
             bool real = animator->effectiveUpdateMode() == AnimatorUpdateMode::UnscaledTime;
             animator->Advance(real ? clock.unscaledDeltaTime : clock.deltaTime);

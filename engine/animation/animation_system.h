@@ -20,6 +20,9 @@ public:
     void Track(Component* c);
     void Untrack(Component* c);
     void Animate() override;
+    // Whether this frame will be drawn; players that pose only drawn frames skip the rest.
+    // A window draws every frame; a headless run only the frame of a screenshot.
+    bool frameDrawn = false;
 
 private:
     void AdoptExisting();

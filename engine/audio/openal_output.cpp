@@ -3,9 +3,7 @@
 // follows it, re-seeking a voice that has drifted from where the model says it is.
 #include "engine/audio/openal_output.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include "engine/audio/al_headers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/core/engine_access.h"
 
 #include "engine/core/memory_prefs.h"
 
@@ -75,14 +76,14 @@ double Engine::realtimeNow() const { return realClock_ ? realClock_() : clock_.r
 GameObject* Engine::NewObject(std::string name, SceneData* scene) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
-    raw->SetSceneInternal(scene);
-    raw->engineState().slot = objects_.size();
+    raw->SetSceneInternal(ws::EngineOnly(), scene);
+    raw->engineState(ws::EngineOnly()).slot = objects_.size();
     objects_.push_back(std::move(go));
     auto t = std::make_unique<Transform>();
     Transform* tr = t.get();
-    tr->AttachTo(raw, &detail::EnsureTypeBasics<Transform>());
+    tr->AttachTo(ws::EngineOnly(), raw, &detail::EnsureTypeBasics<Transform>());
     tr->set_name(raw->name());
-    raw->componentsInternal().push_back(std::move(t));
+    raw->componentsInternal(ws::EngineOnly()).push_back(std::move(t));
     raw->transform_ = tr;
     return raw;
 }
@@ -97,14 +98,14 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent, SceneData*
     } else {
         scene->roots.push_back(go);
     }
-    if (go->activeInHierarchy()) go->engineState().awoken = true;
+    if (go->activeInHierarchy()) go->engineState(ws::EngineOnly()).awoken = true;
     return go;
 }
 
 void Engine::Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo* type) {
-    c->AttachTo(go, type);
+    c->AttachTo(ws::EngineOnly(), go, type);
     c->set_name(go->name());
-    go->componentsInternal().push_back(std::move(c));
+    go->componentsInternal(ws::EngineOnly()).push_back(std::move(c));
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -117,7 +118,7 @@ GameObject* Engine::CloneTree(const GameObject* src, SceneData* scene,
     map[src->id().index] = go->id();
     go->set_tag(src->tag());
     go->set_layer(src->layer());
-    go->SetActiveSelfInternal(src->activeSelf());
+    go->SetActiveSelfInternal(ws::EngineOnly(), src->activeSelf());
     Transform* st = src->transform();
     Transform* dt = go->transform();
     map[st->id().index] = dt->id();
@@ -125,7 +126,7 @@ GameObject* Engine::CloneTree(const GameObject* src, SceneData* scene,
     dt->SetLocalRotation(st->localRotation());
     dt->SetLocalScale(st->localScale());
     for (const auto& c : src->components()) {
-        if (c.get() == st || c->engineState().destroying || !c->type()) continue;
+        if (c.get() == st || c->engineState(ws::EngineOnly()).destroying || !c->type()) continue;
         auto copy = c->type()->clone(*c);
         map[c->id().index] = copy->id();
         Attach(go, std::move(copy), c->type());
@@ -223,7 +224,7 @@ void Engine::Reparent(Transform* t, Transform* newParent) {
     if (scene != go->scene()) {
         std::vector<GameObject*> tree;
         CollectSubtree(go, tree);
-        for (GameObject* g : tree) g->SetSceneInternal(scene);
+        for (GameObject* g : tree) g->SetSceneInternal(ws::EngineOnly(), scene);
     }
 }
 
@@ -256,7 +257,7 @@ void Engine::MoveToPersistent(GameObject* go) {
     }
     std::vector<GameObject*> tree;
     CollectSubtree(go, tree);
-    for (GameObject* g : tree) g->SetSceneInternal(persistent_.get());
+    for (GameObject* g : tree) g->SetSceneInternal(ws::EngineOnly(), persistent_.get());
     persistent_->roots.push_back(go);
     if (!wasActive && go->activeInHierarchy()) OnBecameActive(go);
 }
@@ -362,7 +363,7 @@ void Engine::DestroyNow(Object* obj) {
 }
 
 void Engine::DestroyComponent(Component* c, bool ownerGoing) {
-    auto& st = c->engineState();
+    auto& st = c->engineState(ws::EngineOnly());
     if (st.destroying && !ownerGoing) return;
     if (st.enabledCalled) {
         st.enabledCalled = false;
@@ -373,7 +374,7 @@ void Engine::DestroyComponent(Component* c, bool ownerGoing) {
     StopRoutines(c);
     CancelTimedCalls(c, nullptr);
     if (!ownerGoing) {
-        auto& list = c->gameObject()->componentsInternal();
+        auto& list = c->gameObject()->componentsInternal(ws::EngineOnly());
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
         if (it != list.end()) {
             std::unique_ptr<Component> dead = std::move(*it);
@@ -384,7 +385,7 @@ void Engine::DestroyComponent(Component* c, bool ownerGoing) {
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
-    if (root->engineState().destroying) return;
+    if (root->engineState(ws::EngineOnly()).destroying) return;
     std::vector<GameObject*> tree;
     CollectSubtree(root, tree);
     // Callbacks first, while every object of the tree is still whole.
@@ -392,10 +393,10 @@ void Engine::DestroyObjectTree(GameObject* root) {
         size_t n = go->components().size();
         for (size_t i = 0; i < n && i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
-            if (!c->engineState().destroying) DestroyComponent(c, true);
+            if (!c->engineState(ws::EngineOnly()).destroying) DestroyComponent(c, true);
         }
     }
-    for (GameObject* go : tree) go->engineState().destroying = true;
+    for (GameObject* go : tree) go->engineState(ws::EngineOnly()).destroying = true;
     if (Transform* p = root->transform()->parent()) {
         p->RemoveChildInternal(root->transform());
     } else if (SceneData* s = root->scene()) {
@@ -404,10 +405,10 @@ void Engine::DestroyObjectTree(GameObject* root) {
     }
     // Free children before parents; each leaves the object table by swapping with the last.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        size_t slot = (*it)->engineState().slot;
+        size_t slot = (*it)->engineState(ws::EngineOnly()).slot;
         if (slot != objects_.size() - 1) {
             std::swap(objects_[slot], objects_.back());
-            objects_[slot]->engineState().slot = slot;
+            objects_[slot]->engineState(ws::EngineOnly()).slot = slot;
         }
         objects_.pop_back();
     }
@@ -424,9 +425,8 @@ void Engine::TearDownScene(SceneData& scene) {
 void Engine::Sweep() {
     if (!needsSweep_) return;
     auto alive = [](ObjectId id) { return detail::LookupObject(id) != nullptr; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [&](ObjectId id) { return !alive(id); }),
-                      behaviours_.end());
+    std::erase_if(behaviours_, [&](const Behaviour& b) { return !alive(b.id); });
+    std::erase_if(relist_, [&](ObjectId id) { return !alive(id); });
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                      [&](ObjectId id) { return !alive(id); }),
                       startQueue_.end());

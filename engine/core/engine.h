@@ -185,6 +185,8 @@ public:
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
     int qualityLevel = 2;
+    // Told of each quality change, so the choice can be kept for the next run.
+    std::function<void(int)> onQualityChanged;
     std::function<bool(const std::string&)> openUrl;
 
 private:
@@ -246,9 +248,20 @@ private:
     std::unique_ptr<PendingLoad> load_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Components whose class has Update, LateUpdate or FixedUpdate, in the order they woke.
-    // Ids, not pointers: an entry whose component died reads as null until swept.
-    std::vector<ObjectId> behaviours_;
+    // Enabled components of active objects whose class has Update, LateUpdate or
+    // FixedUpdate, in the order they first woke. Ids, not pointers: an entry whose component
+    // died reads as null until swept. One switched off leaves the list before the next pass
+    // and one switched back on returns to its place, so what is off costs nothing a frame.
+    struct Behaviour {
+        ObjectId id;
+        uint64_t order;
+    };
+    std::vector<Behaviour> behaviours_;
+    std::vector<ObjectId> relist_;  // switched back on since the last pass
+    bool behavioursOff_ = false;    // a listed one was switched off since the last pass
+    uint64_t wakeSerial_ = 0;
+    void Disabled(Component* c);
+    void SettleBehaviours();
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> cameras_;
     // Tag -> the objects that took it, by id; an entry whose object died or was retagged

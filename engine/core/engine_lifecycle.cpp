@@ -1,5 +1,6 @@
 // Awake, OnEnable, Start, the per-frame updates and OnDisable, as objects come and go.
 #include <algorithm>
+#include "engine/core/engine_access.h"
 
 #include "engine/core/engine.h"
 #include "platform/transform.h"
@@ -7,13 +8,15 @@
 namespace ws {
 
 void Engine::WakeComponent(Component* c) {
-    auto& st = c->engineState();
+    auto& st = c->engineState(ws::EngineOnly());
     if (st.destroying) return;
     const TypeInfo* type = c->type();
     if (!st.registered && type &&
         (type->hasUpdate || type->hasLateUpdate || type->hasFixedUpdate)) {
         st.registered = true;
-        behaviours_.push_back(c->id());
+        st.listed = true;
+        st.wakeOrder = ++wakeSerial_;
+        behaviours_.push_back({c->id(), st.wakeOrder});
     }
     if (!st.awoken) {
         st.awoken = true;
@@ -23,6 +26,7 @@ void Engine::WakeComponent(Component* c) {
     if (st.destroying || !c->enabled() || st.enabledCalled) return;
     if (!c->gameObject()->activeInHierarchy()) return;
     st.enabledCalled = true;
+    if (st.registered && !st.listed) relist_.push_back(c->id());
     c->OnEnable();
     if (!st.started && !st.queuedStart) {
         st.queuedStart = true;
@@ -40,7 +44,7 @@ void Engine::OnBecameActive(GameObject* root) {
     for (ObjectId id : ids) {
         auto* go = static_cast<GameObject*>(detail::LookupObject(id));
         if (!go || !go->activeInHierarchy()) continue;
-        go->engineState().awoken = true;
+        go->engineState(ws::EngineOnly()).awoken = true;
         std::vector<ObjectId> comps;
         for (auto& c : go->components()) comps.push_back(c->id());
         for (ObjectId cid : comps) {
@@ -61,9 +65,10 @@ void Engine::OnBecameInactive(GameObject* root) {
         if (!c) continue;
         // Routines stop with their object; timed calls go on.
         StopRoutines(c);
-        auto& st = c->engineState();
+        auto& st = c->engineState(ws::EngineOnly());
         if (st.enabledCalled) {
             st.enabledCalled = false;
+            Disabled(c);
             c->OnDisable();
         }
     }
@@ -74,11 +79,43 @@ void Engine::OnComponentEnabledChanged(Component* c) {
         if (c->gameObject()->activeInHierarchy()) WakeComponent(c);
         return;
     }
-    auto& st = c->engineState();
+    auto& st = c->engineState(ws::EngineOnly());
     if (st.enabledCalled) {
         st.enabledCalled = false;
+        Disabled(c);
         c->OnDisable();
     }
+}
+
+void Engine::Disabled(Component* c) {
+    if (c->engineState(ws::EngineOnly()).listed) behavioursOff_ = true;
+}
+
+// Between passes only, so that a pass in progress keeps its places.
+void Engine::SettleBehaviours() {
+    if (behavioursOff_) {
+        std::erase_if(behaviours_, [](const Behaviour& b) {
+            auto* c = static_cast<Component*>(detail::LookupObject(b.id));
+            if (!c) return false;  // the sweep takes it
+            auto& st = c->engineState(ws::EngineOnly());
+            if (st.enabledCalled) return false;
+            st.listed = false;
+            return true;
+        });
+        behavioursOff_ = false;
+    }
+    for (ObjectId id : relist_) {
+        auto* c = static_cast<Component*>(detail::LookupObject(id));
+        if (!c) continue;
+        auto& st = c->engineState(ws::EngineOnly());
+        if (st.listed || !st.enabledCalled) continue;
+        st.listed = true;
+        auto at = std::lower_bound(
+            behaviours_.begin(), behaviours_.end(), st.wakeOrder,
+            [](const Behaviour& b, uint64_t order) { return b.order < order; });
+        behaviours_.insert(at, {id, st.wakeOrder});
+    }
+    relist_.clear();
 }
 
 void Engine::RunStarts() {
@@ -89,7 +126,7 @@ void Engine::RunStarts() {
         for (ObjectId id : queue) {
             auto* c = static_cast<Component*>(detail::LookupObject(id));
             if (!c) continue;
-            auto& st = c->engineState();
+            auto& st = c->engineState(ws::EngineOnly());
             st.queuedStart = false;
             if (st.started || !c->isActiveAndEnabled()) continue;
             st.started = true;
@@ -99,11 +136,12 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(int which) {
+    SettleBehaviours();
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(detail::LookupObject(behaviours_[i]));
+        auto* c = static_cast<Component*>(detail::LookupObject(behaviours_[i].id));
         if (!c) continue;
-        const auto& st = c->engineState();
+        const auto& st = c->engineState(ws::EngineOnly());
         if (!st.started || !c->isActiveAndEnabled()) continue;
         const TypeInfo* t = c->type();
         if (which == 0 && t->hasUpdate) c->Update();

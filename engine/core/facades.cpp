@@ -164,7 +164,9 @@ bool OpenURL(const std::string& url) {
 }
 int qualityLevel() { return Engine::Require().qualityLevel; }
 void SetQualityLevel(int level) {
-    Engine::Require().qualityLevel = level < 0 ? 0 : (level > 2 ? 2 : level);
+    Engine& e = Engine::Require();
+    e.qualityLevel = level < 0 ? 0 : (level > 2 ? 2 : level);
+    if (e.onQualityChanged) e.onQualityChanged(e.qualityLevel);
 }
 bool isHeadless() { return Engine::Require().config().headless; }
 std::string dataDir() { return Engine::Require().config().dataDir; }

@@ -1,4 +1,5 @@
 #include "platform/gameobject.h"
+#include "engine/core/engine_access.h"
 
 #include <utility>
 
@@ -31,7 +32,7 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo* type) {
     Component* raw = c.get();
-    raw->AttachTo(this, type);
+    raw->AttachTo(ws::EngineOnly(), this, type);
     raw->set_name(name_);
     components_.push_back(std::move(c));
     if (Engine* e = Engine::current()) e->OnComponentAdded(raw);
@@ -40,7 +41,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo
 
 Component* GameObject::GetComponent(const TypeInfo* type) const {
     for (auto& c : components_)
-        if (c->type() && c->type()->IsA(type) && !c->engineState().destroying) return c.get();
+        if (c->type() && c->type()->IsA(type) && !c->engineState(ws::EngineOnly()).destroying) return c.get();
     return nullptr;
 }
 
@@ -53,7 +54,7 @@ int Deliver(GameObject* go, const std::string& op, const Value& arg) {
     size_t count = go->components().size();
     for (size_t i = 0; i < count && i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        if (!c->enabled() || c->engineState().destroying || !c->type()) continue;
+        if (!c->enabled() || c->engineState(ws::EngineOnly()).destroying || !c->type()) continue;
         if (const OperationInfo* info = c->type()->FindOperation(op, arg)) {
             info->call(c, arg);
             ++n;
@@ -93,38 +94,26 @@ void GameObject::BroadcastMessage(const std::string& op, const Value& arg,
     ReportMissing(this, op, n, o);
 }
 
-namespace {
-GameObject* FindInSubtree(GameObject* go, std::string_view name) {
-    if (!go->activeInHierarchy()) return nullptr;
-    if (go->name() == name) return go;
-    Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (GameObject* f = FindInSubtree(t->GetChild(i)->gameObject(), name)) return f;
-    return nullptr;
-}
-}  // namespace
-
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     Engine* e = Engine::current();
     if (!e || nameOrPath.empty()) return nullptr;
     std::string_view path = nameOrPath;
     if (path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
-    GameObject* found = nullptr;
-    if (slash == std::string_view::npos) {
-        e->ForEachLiveObject([&](GameObject* go) {
-            if (!found && go->transform()->parent() == nullptr) found = FindInSubtree(go, path);
-        });
-        return found;
-    }
+    // Active objects only, so the switched-off ones (every bird shot in a long level) cost
+    // a search nothing but a glance at their root.
+    if (slash == std::string_view::npos)
+        return e->FindActiveObject([&](GameObject* go) { return go->name() == path; });
     std::string_view rootName = path.substr(0, slash), rest = path.substr(slash + 1);
-    e->ForEachLiveObject([&](GameObject* go) {
-        if (found || go->transform()->parent() != nullptr || go->name() != rootName) return;
-        if (!go->activeInHierarchy()) return;
-        Transform* t = go->transform()->Find(rest);
-        if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
-    });
-    return found;
+    for (SceneData* s : {e->activeScene(), &e->persistentScene()}) {
+        if (!s || !s->live) continue;
+        for (GameObject* root : s->roots) {
+            if (root->name() != rootName || !root->activeInHierarchy()) continue;
+            Transform* t = root->transform()->Find(rest);
+            if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        }
+    }
+    return nullptr;
 }
 
 void GameObject::set_tag(std::string t) {
@@ -205,7 +194,7 @@ bool VisitBelow(const GameObject* go, bool includeInactive,
     Transform* t = go->transform();
     for (int i = 0; i < t->childCount(); ++i) {
         const GameObject* child = t->GetChild(i)->gameObject();
-        if (!includeInactive && (!child->activeSelf() || child->engineState().destroying))
+        if (!includeInactive && (!child->activeSelf() || child->engineState(ws::EngineOnly()).destroying))
             continue;
         if (VisitBelow(child, includeInactive, fn)) return true;
     }
@@ -232,7 +221,7 @@ Component* FirstComponentWhere(Object* o, bool (*test)(Component*)) {
     auto* go = dynamic_cast<GameObject*>(o);
     if (!go) return nullptr;
     for (auto& c : go->components())
-        if (!c->engineState().destroying && test(c.get())) return c.get();
+        if (!c->engineState(ws::EngineOnly()).destroying && test(c.get())) return c.get();
     return nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace ws {
 
 struct PrefValue {
     // Other: a value some other program put in the file (a real, a blob). It reads as 0
-    // or "" and is kept as it is.
+    // or "" and is kept as it is until the game writes the key.
     enum class Kind : uint8_t { Int, Text, Other };
     Kind kind = Kind::Int;
     int64_t number = 0;  // Int; 64 bits so that a foreign out-of-range value is kept exactly
@@ -20,9 +20,14 @@ struct PrefValue {
     bool operator==(const PrefValue&) const = default;
 };
 
+// How a stored value reads as the game's two types. A whole number stored as text reads as
+// that number, and an integer beyond 32 bits reads as the nearest 32-bit value. Anything
+// else (a fraction, a blob, text that is no whole number, an integer read as text) reads as
+// 0 or "": the game cannot read it, so before a write replaces it the store keeps a copy of
+// the file (see SqlitePrefs).
 class PrefsTable {
 public:
-    // Reads log a warning (once per key) when the key holds a value of the other type.
+    // Reads log a line (once per key) when the key's value is not read exactly as stored.
     int GetInt(const std::string& key);
     std::string GetString(const std::string& key);
     // Writing the value a key already holds changes nothing and marks nothing.
@@ -45,17 +50,24 @@ public:
     void ForEachDirty(const std::function<void(const std::string&, const PrefValue&)>& fn) const;
     void MarkClean();
 
+    // Keys whose stored value could not be read as the type now written over it, since the
+    // last MarkClean: a save must keep a copy of the file before it writes them.
+    const std::vector<std::string>& replacesUnreadable() const { return unreadable_; }
+
 private:
     struct Entry {
         PrefValue value;
         bool dirty = false;
         bool warned = false;
+        bool fromFile = false;  // the value Load gave, not yet written over
+        bool unreadableReplaced = false;
     };
     void Set(const std::string& key, PrefValue value);
     void WarnOnce(const std::string& key, Entry& e, const char* wanted);
 
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::string> dirty_;
+    std::vector<std::string> unreadable_;
     uint64_t changes_ = 0;
 };
 

@@ -13,7 +13,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .field("depth", &Camera::depth)
         .field("clearDepthOnly", &Camera::clearDepthOnly)
         .field("cullingMask", &Camera::cullingMask)
-        .field("backgroundColor", &Camera::backgroundColor);
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("rect", &Camera::rect);
 }
 
 void Camera::OnEnable() { Engine::Require().CameraEnabled(id()); }

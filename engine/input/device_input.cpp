@@ -7,6 +7,9 @@
 namespace ws {
 namespace {
 
+// A stick or trigger this far out is the player's hand, not drift.
+constexpr float kDeliberateAxis = 0.5f;
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -66,6 +69,7 @@ void DeviceInput::ReleaseAll() {
 void DeviceInput::Feed(const WindowEvent& e) {
     switch (e.type) {
         case WindowEvent::KeyDown:
+            lastDevice_ = InputDevice::MouseKeys;
             if (!e.repeat) keys_.Down(Lower(e.key));
             break;
         case WindowEvent::KeyUp:
@@ -87,6 +91,7 @@ void DeviceInput::Feed(const WindowEvent& e) {
         case WindowEvent::MouseButtonUp:
             pointer_ = e.position;
             pointerSet_ = true;
+            lastDevice_ = InputDevice::MouseKeys;
             if (e.button < 0 || e.button > 2) break;
             if (e.type == WindowEvent::MouseButtonDown)
                 mouse_.Down(kMouseNames[e.button]);
@@ -98,6 +103,7 @@ void DeviceInput::Feed(const WindowEvent& e) {
             break;
         case WindowEvent::FingerDown:
             touchSeen_ = true;
+            lastDevice_ = InputDevice::Touch;
             fingers_[e.id] = Finger{e.position};
             break;
         case WindowEvent::FingerMotion:
@@ -121,12 +127,14 @@ void DeviceInput::Feed(const WindowEvent& e) {
             pads_.erase(e.id);
             break;
         case WindowEvent::ControllerButtonDown:
+            lastDevice_ = InputDevice::Gamepad;
             pads_[e.id].buttons.Down(Lower(e.key));
             break;
         case WindowEvent::ControllerButtonUp:
             if (auto it = pads_.find(e.id); it != pads_.end()) it->second.buttons.Up(Lower(e.key));
             break;
         case WindowEvent::ControllerAxis:
+            if (std::fabs(e.value) > kDeliberateAxis) lastDevice_ = InputDevice::Gamepad;
             pads_[e.id].axes[Lower(e.key)] = e.value;
             break;
         default:
@@ -139,9 +147,9 @@ float DeviceInput::PadAxis(const Binding& b, double dt) const {
     const bool trigger = b.input.find("trigger") != std::string::npos;
     const std::string partner = StickPartner(b.input);
     for (const auto& [id, pad] : pads_) {
-        auto read = [&](const std::string& axis) {
-            auto it = pad.axes.find(axis);
-            return it == pad.axes.end() ? 0.0f : it->second;
+        auto read = [&axes = pad.axes](const std::string& axis) {
+            auto it = axes.find(axis);
+            return it == axes.end() ? 0.0f : it->second;
         };
         float v = read(b.input);
         if (trigger) {

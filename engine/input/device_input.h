@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     const InputBindings& bindings() const { return table_; }
     // Whether a finger has touched the screen since the start.
     bool touchSeen() const { return touchSeen_; }
+    // The device of the last deliberate use (a key, a click, a finger, a pad button or a
+    // stick pushed well past its dead zone); empty until there was one.
+    std::optional<InputDevice> lastDevice() const { return lastDevice_; }
     int controllerCount() const { return static_cast<int>(pads_.size()); }
 
 private:
@@ -72,6 +76,7 @@ private:
     std::map<int, Finger> fingers_;
     std::vector<std::pair<int, Vector2>> lifted_;
     bool touchSeen_ = false;
+    std::optional<InputDevice> lastDevice_;
     int screenWidth_ = 0, screenHeight_ = 0;
     double lastPoll_ = -1;
 };

@@ -56,9 +56,10 @@ constexpr std::array<std::string_view, 6> kPadAxes = {"leftx",  "lefty",       "
 constexpr std::array<std::string_view, 6> kMouse = {"left", "right", "middle", "x", "y", "wheel"};
 constexpr std::array<std::string_view, 6> kAxes = {"Horizontal", "Vertical", "Mouse X",
                                                    "Mouse Y",    "Fire1",    "Aim"};
-constexpr std::array<std::string_view, 11> kButtons = {
-    "Fire1",        "Fire2", "Aim",       "Jump",   "Crouch", "Reload",
-    "ThrowGrenade", "Melee", "Inventory", "Action", "Quit"};
+// Submit and Cancel press the focused control and leave a panel (the interface's keys).
+constexpr std::array<std::string_view, 14> kButtons = {
+    "Fire1", "Fire2",  "Aim",    "Jump",   "Crouch", "Reload", "ThrowGrenade",
+    "Melee", "Inventory", "Action", "Quit", "Submit", "Cancel", "SendDog"};
 
 template <size_t N>
 std::string List(const std::array<std::string_view, N>& names) {

@@ -57,7 +57,7 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Fire1", "Aim"})
         axisNames_.insert(a);
     for (const char* b : {"Fire1", "Fire2", "Aim", "Jump", "Crouch", "Reload", "ThrowGrenade",
-                          "Melee", "Inventory", "Action", "Quit"})
+                          "Melee", "Inventory", "Action", "Quit", "Submit", "Cancel", "SendDog"})
         buttonNames_.insert(b);
     cur_.screenWidth_ = 1920;
     cur_.screenHeight_ = 1080;
@@ -106,8 +106,8 @@ void InputSystem::UpdateTouches() {
         out.push_back(n);
     }
     for (const auto& [id, p] : cur_.touches_) {
-        bool known = std::any_of(out.begin(), out.end(), [&](const Touch& t) {
-            return t.fingerId == id && t.phase != TouchPhase::Ended;
+        bool known = std::any_of(out.begin(), out.end(), [&, finger = id](const Touch& t) {
+            return t.fingerId == finger && t.phase != TouchPhase::Ended;
         });
         if (!known) out.push_back({id, p, {}, TouchPhase::Began});
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "platform/input.h"
+#include "platform/input_device.h"
 
 namespace ws {
 
@@ -92,9 +94,20 @@ public:
     // The unscaled time of this frame's sample (pointer events carry it).
     double sampleTime() const { return sampleTime_; }
 
+    // The device the player used last, as the window's events say; none before any use.
+    std::optional<InputDevice> deviceUsed;
+
     // Cursor settings, applied by the window.
     CursorLockMode lockState = CursorLockMode::None;
     bool cursorVisible = true;
+
+    // While captured (a full-screen ad is up) the game reads no input at all and the pointer
+    // is free and shown whatever the game asked for; the interface still gets the pointer and
+    // the touches, so what covers the screen can be used.
+    void SetCaptured(bool on) { captured_ = on; }
+    bool captured() const { return captured_; }
+    CursorLockMode appliedLockState() const { return captured_ ? CursorLockMode::None : lockState; }
+    bool appliedCursorVisible() const { return captured_ || cursorVisible; }
 
 private:
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
@@ -109,6 +122,7 @@ private:
     InputFrame cur_, prev_;
     std::vector<Touch> touches_;
     double sampleTime_ = 0;
+    bool captured_ = false;
     std::set<std::string, std::less<>> axisNames_, buttonNames_;
     mutable std::set<std::string, std::less<>> reported_;
 };

@@ -16,10 +16,12 @@ void ScriptedInput::Add(Action a, double at) {
     if (IsNext(at)) {
         a.fromNext = true;
         a.at = offset;
-    } else {
-        a.at = at + offset;
+        fromNext_.push_back(std::move(a));
+        return;
     }
+    a.at = at + offset;
     actions_.push_back(std::move(a));
+    std::push_heap(actions_.begin(), actions_.end(), Later);
 }
 
 void ScriptedInput::SetAxis(std::string axis, float value, double at, double span) {
@@ -186,11 +188,13 @@ void ScriptedInput::Apply(const Action& a) {
 }
 
 void ScriptedInput::Poll(InputFrame& frame, double now) {
-    for (Action& a : actions_)
-        if (a.fromNext) {
-            a.at += now;
-            a.fromNext = false;
-        }
+    for (Action& a : fromNext_) {
+        a.at += now;
+        a.fromNext = false;
+        actions_.push_back(std::move(a));
+        std::push_heap(actions_.begin(), actions_.end(), Later);
+    }
+    fromNext_.clear();
     downNow_.clear();
     axisSetNow_.clear();
     keyDownNow_ = {};
@@ -204,14 +208,12 @@ void ScriptedInput::Poll(InputFrame& frame, double now) {
     deferred_.clear();
     for (const Action& a : late) Apply(a);
 
-    std::stable_sort(actions_.begin(), actions_.end(), [](const Action& x, const Action& y) {
-        return x.at != y.at ? x.at < y.at : x.seq < y.seq;
-    });
-    size_t due = 0;
-    while (due < actions_.size() && actions_[due].at <= now) ++due;
-    std::vector<Action> now_due(actions_.begin(), actions_.begin() + static_cast<long>(due));
-    actions_.erase(actions_.begin(), actions_.begin() + static_cast<long>(due));
-    for (const Action& a : now_due) Apply(a);
+    while (!actions_.empty() && actions_.front().at <= now) {
+        std::pop_heap(actions_.begin(), actions_.end(), Later);
+        Action a = std::move(actions_.back());
+        actions_.pop_back();
+        Apply(a);
+    }
 
     for (const Motion& m : motions_) {
         if (m.start > now) continue;

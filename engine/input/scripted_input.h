@@ -50,7 +50,9 @@ public:
     void SetScreenSize(int width, int height, double at = kNext);
 
     // True once every action has been played.
-    bool finished() const { return actions_.empty() && motions_.empty() && deferred_.empty(); }
+    bool finished() const {
+        return actions_.empty() && fromNext_.empty() && motions_.empty() && deferred_.empty();
+    }
 
     void Poll(InputFrame& frame, double now) override;
 
@@ -90,8 +92,14 @@ private:
 
     void Add(Action a, double at);
     void Apply(const Action& a);
+    // Orders the heap: the earliest action on top, actions of one time in the order added.
+    static bool Later(const Action& x, const Action& y) {
+        return x.at != y.at ? x.at > y.at : x.seq > y.seq;
+    }
 
+    // A heap by time, so that a long script costs a little per action, not per frame.
     std::vector<Action> actions_;
+    std::vector<Action> fromNext_;  // timed from the next frame polled; not in the heap yet
     std::vector<Action> deferred_;  // releases held back a frame
     std::vector<Motion> motions_;
     uint64_t seq_ = 0;

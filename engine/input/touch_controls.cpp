@@ -14,11 +14,12 @@ void TouchControl::Reflect(TypeBuilder<TouchControl>& t) {
     t.field("button", &TouchControl::button)
         .field("axis", &TouchControl::axis)
         .field("value", &TouchControl::value)
-        .field("pressedAlpha", &TouchControl::pressedAlpha);
+        .field("pressedAlpha", &TouchControl::pressedAlpha)
+        .field("toggles", &TouchControl::toggles);
 }
 
 void TouchControls::Reflect(TypeBuilder<TouchControls>& t) {
-    t.field("layout", &TouchControls::layout);
+    t.field("layout", &TouchControls::layout).field("playScreen", &TouchControls::playScreen);
 }
 
 namespace {
@@ -60,14 +61,25 @@ void TouchControls::Release() {
 
 void TouchControls::OnDisable() { Release(); }
 
+bool TouchControls::showing() const {
+    Engine* engine = Engine::current();
+    if (!engine || !TouchInput::Of(*engine).shown()) return false;
+    const CanvasGroup* play = playScreen.get();
+    return !play || (play->interactable && play->isActiveAndEnabled());
+}
+
 void TouchControls::Update() {
     Engine& engine = Engine::Require();
     TouchInput& touch = TouchInput::Of(engine);
-    if (Input::touchCount() > 0) touch.touchSeen = true;
     GameObject* root = layout.get();
     if (!root) return;
-    if (root->activeSelf() != touch.shown()) root->SetActive(touch.shown());
-    if (!touch.shown()) return;
+    const bool show = showing();
+    if (root->activeSelf() != show) {
+        // What the fingers held is let go with the layout (a held FIRE behind the pause panel).
+        if (!show) Release();
+        root->SetActive(show);
+    }
+    if (!show) return;
     // No finger down and nothing held: after one clear there is nothing to read or show.
     if (Input::touchCount() == 0 && lookFingers_.empty()) {
         if (idle_) return;
@@ -91,14 +103,19 @@ void TouchControls::Update() {
         if (!ending) live.insert(t.fingerId);
         if (t.phase == TouchPhase::Began) {
             // The level's own interface (pause, dog, its panels) draws over the controls and
-            // takes its touches through the event system; only bare screen turns the view.
+            // takes its touches through the event system; bare screen and the layout's own
+            // surfaces that are no control (the look pad) turn the view.
             GameObject* ui = events ? events->Raycast(t.position) : nullptr;
             const bool ours = ui && ui->transform()->IsChildOf(root->transform());
             TouchControl* c = !ui || ours ? ControlAt(t.position) : nullptr;
-            if (c)
+            if (c && c->toggles) {
+                c->toggles->SetActive(!c->toggles->activeSelf());
+                lookFingers_[t.fingerId] = false;
+            } else if (c) {
                 c->finger_ = t.fingerId;
-            else
-                lookFingers_[t.fingerId] = !ui && t.position.x >= lookFromX;
+            } else {
+                lookFingers_[t.fingerId] = (!ui || ours) && t.position.x >= lookFromX;
+            }
             continue;
         }
         if (auto it = lookFingers_.find(t.fingerId); it != lookFingers_.end() && it->second)
@@ -109,7 +126,9 @@ void TouchControls::Update() {
     std::set<std::string> buttons;
     std::map<std::string, float> axes;
     for (TouchControl* c : Controls(root)) {
-        if (c->finger_ >= 0 && !live.contains(c->finger_)) c->finger_ = -1;
+        // A control shut away in its drawer lets go.
+        if (c->finger_ >= 0 && (!live.contains(c->finger_) || !c->isActiveAndEnabled()))
+            c->finger_ = -1;
         Show(c, c->pressed(), c->restAlpha_);
         if (!c->pressed()) continue;
         if (!c->button.empty()) buttons.insert(c->button);

@@ -1,8 +1,11 @@
 // On-screen controls for touch screens. A TouchControls root holds the layout (a prefab:
 // content/prefabs/TouchControls.json): TouchControl elements that hold a virtual button or
-// axis while a finger that went down on them stays down, and the look drag, a finger that
-// goes down on the right part of the screen off every control and interface target and
-// turns the view as it moves. The layout shows once a touch device is known.
+// axis while a finger that went down on them stays down, or that open and shut a drawer of
+// further controls; and the look drag, a finger that goes down on free screen (or on a part
+// of the layout that is no control, the look pad) and turns the view as it moves. The
+// layout shows once a finger of a real touch screen is seen (or from the start, --touch),
+// never for the touches of a script or the bot, and only while the play screen takes
+// touches: any panel over it (pause, results, menus) hides the controls.
 //
 // Touches are read as the frame's input in Update and reach the virtual input at the next
 // poll, one frame later.
@@ -13,6 +16,7 @@
 
 #include "platform/component.h"
 #include "platform/reflect.h"
+#include "platform/ui.h"
 
 namespace ws {
 
@@ -24,6 +28,7 @@ public:
     std::string axis;    // virtual axis set to `value` while pressed ("Vertical")
     float value = 1;
     float pressedAlpha = 0.75f;  // the graphic's alpha while held
+    Ref<GameObject> toggles;     // a drawer: each press opens it when shut, shuts it when open
 
     bool pressed() const { return finger_ >= 0; }
 
@@ -38,9 +43,13 @@ public:
     static void Reflect(TypeBuilder<TouchControls>& t);
 
     Ref<GameObject> layout;  // shown and hidden; its TouchControl elements are the controls
+    Ref<CanvasGroup> playScreen;  // the controls show only while it takes touches; unset: always
 
     void Update() override;
     void OnDisable() override;
+
+    // Whether the layout is up this frame.
+    bool showing() const;
 
 private:
     void Release();

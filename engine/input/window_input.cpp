@@ -8,10 +8,12 @@ WindowInput::WindowInput(Window& window, InputSystem& input, InputBindings bindi
     : window_(window), input_(input), devices_(std::move(bindings)) {}
 
 void WindowInput::ApplyCursor() {
-    if (applied_ && lock_ == input_.lockState && visible_ == input_.cursorVisible) return;
+    CursorLockMode lock = input_.appliedLockState();
+    bool visible = input_.appliedCursorVisible();
+    if (applied_ && lock_ == lock && visible_ == visible) return;
     applied_ = true;
-    lock_ = input_.lockState;
-    visible_ = input_.cursorVisible;
+    lock_ = lock;
+    visible_ = visible;
     const bool locked = lock_ == CursorLockMode::Locked;
     window_.SetRelativeMouse(locked);
     window_.SetMouseGrab(locked || lock_ == CursorLockMode::Confined);
@@ -22,8 +24,9 @@ void WindowInput::Poll(InputFrame& frame, double now) {
     for (const WindowEvent& e : window_.events()) devices_.Feed(e);
     if (devices_.touchSeen())
         if (Engine* engine = Engine::current()) TouchInput::Of(*engine).touchSeen = true;
+    if (auto device = devices_.lastDevice()) input_.deviceUsed = *device;
     frame.SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-    devices_.mouseLook = input_.lockState == CursorLockMode::Locked;
+    devices_.mouseLook = input_.appliedLockState() == CursorLockMode::Locked;
     devices_.Poll(frame, now);
     ApplyCursor();
 }

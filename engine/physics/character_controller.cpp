@@ -1,6 +1,7 @@
 // The character capsule: moves by sweeping its capsule through the world and sliding along
 // what it meets, and finds the ground under it.
 #include <algorithm>
+#include "engine/core/engine_access.h"
 #include <cmath>
 
 #include "engine/physics/world_impl.h"
@@ -28,7 +29,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Vector3 before = t->position();
     std::vector<ControllerColliderHit> hits;
     auto* w = detail::CurrentWorld();
-    if (w && physicsState()) {
+    if (w && physicsState(ws::EngineOnly())) {
         flags_ = w->Move(this, motion, hits);
     } else {
         t->SetPosition(before + motion);
@@ -56,7 +57,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
 bool CharacterController::isGrounded() const {
     auto* w = detail::CurrentWorld();
-    return w && const_cast<CharacterController*>(this)->physicsState() && w->Grounded(this);
+    return w && const_cast<CharacterController*>(this)->physicsState(ws::EngineOnly()) && w->Grounded(this);
 }
 
 namespace detail {
@@ -133,7 +134,7 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 
 CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
                                std::vector<ControllerColliderHit>& hits) {
-    ColliderState* s = cc->physicsState();
+    ColliderState* s = cc->physicsState(ws::EngineOnly());
     if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) {
         s->needsAttach = true;
         Changed();
@@ -186,7 +187,7 @@ CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
             flags = flags | CollisionFlags::Above;
         else
             flags = flags | CollisionFlags::Sides;
-        ColliderState* hs = hit.collider->physicsState();
+        ColliderState* hs = hit.collider->physicsState(ws::EngineOnly());
         hits.push_back({cc, hit.collider, hs && hs->body ? hs->body->rb : nullptr,
                         hit.collider->gameObject(), FromBt(hit.point), FromBt(n), moveDir,
                         moveLength});
@@ -210,7 +211,7 @@ CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
 }
 
 bool WorldImpl::Grounded(const CharacterController* cc) {
-    ColliderState* s = const_cast<CharacterController*>(cc)->physicsState();
+    ColliderState* s = const_cast<CharacterController*>(cc)->physicsState(ws::EngineOnly());
     if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) {
         s->needsAttach = true;
         Changed();

@@ -1,7 +1,9 @@
 // Which pairs collide, and the collision and trigger callbacks after each step.
 #include <algorithm>
+#include "engine/core/engine_access.h"
 
 #include "engine/physics/world_impl.h"
+#include "platform/layers.h"
 
 namespace ws::detail {
 namespace {
@@ -25,8 +27,13 @@ void ForEachCollider(const Entry& e, F&& f) {
     }
 }
 
+// A body collides on its own object's layer.
+int LayerOf(const Entry& e) {
+    return (e.kind == Entry::Body ? e.body->rb->gameObject() : e.collider->gameObject())->layer();
+}
+
 Rigidbody* BodyOf(const Collider* c) {
-    const ColliderState* s = const_cast<Collider*>(c)->physicsState();
+    const ColliderState* s = const_cast<Collider*>(c)->physicsState(ws::EngineOnly());
     return s && s->body ? s->body->rb : nullptr;
 }
 
@@ -86,6 +93,7 @@ bool WorldImpl::PairAllowed(const Entry& a, const Entry& b) const {
     } else if (!IsDynamic(a) && !IsDynamic(b)) {
         return false;
     }
+    if (!Layers::Meet(LayerOf(a), LayerOf(b))) return false;
     if (ignored_.empty()) return true;
     bool ignored = false;
     ForEachCollider(a, [&](const Collider* x) {
@@ -103,6 +111,9 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
     PairKey key = MakePair(a, b);
     if (ignore) {
         if (!ignored_.insert(key).second) return;
+        for (Collider* c : {a, b})
+            if (ColliderState* s = c->physicsState(ws::EngineOnly()))
+                s->ignoredWith.push_back(IdBits(c == a ? b : a));
         touching_.erase(key);  // no exit: from now on they simply do not meet
     } else if (ignored_.erase(key) == 0) {
         return;
@@ -111,7 +122,7 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
     // Existing pairs of their collision objects were let through or kept out by the filter
     // before; make the broadphase ask again.
     auto objectOf = [](Collider* c) -> btCollisionObject* {
-        ColliderState* s = c->physicsState();
+        ColliderState* s = c->physicsState(ws::EngineOnly());
         if (!s) return nullptr;
         if (s->object) return s->object.get();
         return s->body && s->body->inWorld ? s->body->body.get() : nullptr;
@@ -125,7 +136,7 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
         return;
     }
     // Re-adding one of them lets the broadphase find the pair again.
-    ColliderState* s = a->physicsState();
+    ColliderState* s = a->physicsState(ws::EngineOnly());
     if (s->object) {
         int group = oa->getBroadphaseHandle()->m_collisionFilterGroup;
         int mask = oa->getBroadphaseHandle()->m_collisionFilterMask;
@@ -145,7 +156,7 @@ void WorldImpl::ForgetPairs(const Collider* c) {
 }
 
 Vector3 WorldImpl::PreStepVelocity(const Collider* c) const {
-    const ColliderState* s = const_cast<Collider*>(c)->physicsState();
+    const ColliderState* s = const_cast<Collider*>(c)->physicsState(ws::EngineOnly());
     if (!s) return {};
     if (s->isController) return static_cast<const CharacterController*>(c)->velocity();
     return s->body ? FromBt(s->body->preStepVelocity) : Vector3{};
@@ -211,7 +222,7 @@ void WorldImpl::DispatchContacts(std::unordered_map<PairKey, PairState, PairKeyH
             Collider* self = (side == 0 ? e.pair.a : e.pair.b).get();
             Collider* other = (side == 0 ? e.pair.b : e.pair.a).get();
             // A collider switched off by an earlier callback hears nothing more.
-            if (!self || !other || !self->physicsState() || !other->physicsState()) break;
+            if (!self || !other || !self->physicsState(ws::EngineOnly()) || !other->physicsState(ws::EngineOnly())) break;
             if (e.ev != Event::CollisionEnter) {
                 Deliver(e.ev, self, other, nullptr);
                 continue;

@@ -1,6 +1,7 @@
 // The Bullet world: registration of colliders and bodies, keeping Bullet in step with the
 // transforms, and the fixed step.
 #include "engine/physics/physics_world.h"
+#include "engine/core/engine_access.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ WorldImpl* CurrentWorld() {
 namespace {
 // Bullet's defaults let bodies nod off while still visibly creeping.
 constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
+constexpr float kBoundsLead = 2.0f;
 
 btVector3 InertiaOf(const BodyState& b, float mass) {
     btVector3 inertia(0, 0, 0);
@@ -67,6 +69,9 @@ WorldImpl::WorldImpl() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving object's bounds in the broadphase reach twice its half size ahead, so a bird
+    // flying a few units a second leaves them every ten frames or so instead of every frame.
+    broadphase_->setVelocityPrediction(kBoundsLead);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
@@ -80,37 +85,39 @@ WorldImpl::WorldImpl() {
 WorldImpl::~WorldImpl() {
     for (auto& s : colliders_) {
         if (s->object) world_->removeCollisionObject(s->object.get());
-        s->collider->physicsState() = nullptr;
+        s->collider->physicsState(ws::EngineOnly()) = nullptr;
     }
     for (auto& b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->body.get());
-        b->rb->physicsState() = nullptr;
+        b->rb->physicsState(ws::EngineOnly()) = nullptr;
     }
 }
 
 // --- registration ---
 
 void WorldImpl::Add(Collider* c) {
-    if (c->physicsState()) return;
+    if (c->physicsState(ws::EngineOnly())) return;
     auto s = std::make_unique<ColliderState>();
     s->collider = c;
-    s->isController = dynamic_cast<CharacterController*>(c) != nullptr;
+    s->transform = c->transform();
+    s->kind = ShapeOf(c);
+    s->isController = s->kind == ColliderState::Shape::Controller;
     s->index = colliders_.size();
-    c->physicsState() = s.get();
+    c->physicsState(ws::EngineOnly()) = s.get();
     colliders_.push_back(std::move(s));
     Changed();
 }
 
 void WorldImpl::Remove(Collider* c) {
-    ColliderState* s = c->physicsState();
+    ColliderState* s = c->physicsState(ws::EngineOnly());
     if (!s) return;
     Detach(*s);
     ForgetPairs(c);
     uint64_t id = IdBits(c);
-    for (auto it = ignored_.begin(); it != ignored_.end();)
-        it = (it->a == id || it->b == id) ? ignored_.erase(it) : std::next(it);
+    for (uint64_t other : s->ignoredWith)
+        ignored_.erase(id < other ? PairKey{id, other} : PairKey{other, id});
     size_t i = s->index;
-    c->physicsState() = nullptr;
+    c->physicsState(ws::EngineOnly()) = nullptr;
     std::swap(colliders_[i], colliders_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
@@ -118,9 +125,10 @@ void WorldImpl::Remove(Collider* c) {
 }
 
 void WorldImpl::Add(Rigidbody* rb) {
-    if (rb->physicsState()) return;
+    if (rb->physicsState(ws::EngineOnly())) return;
     auto b = std::make_unique<BodyState>();
     b->rb = rb;
+    b->transform = rb->transform();
     b->index = bodies_.size();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass, 1e-6f), nullptr,
@@ -131,16 +139,16 @@ void WorldImpl::Add(Rigidbody* rb) {
     b->entry = {Entry::Body, nullptr, b.get()};
     b->body->setUserPointer(&b->entry);
     b->poseKey = KeysOf(rb->transform()).pose;
-    rb->physicsState() = b.get();
+    rb->physicsState(ws::EngineOnly()) = b.get();
     bodies_.push_back(std::move(b));
     // Colliders below it may now belong to it rather than to a body further up.
     for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
-        if (ColliderState* s = c->physicsState()) s->needsAttach = true;
+        if (ColliderState* s = c->physicsState(ws::EngineOnly())) s->needsAttach = true;
     Changed();
 }
 
 void WorldImpl::Remove(Rigidbody* rb) {
-    BodyState* b = rb->physicsState();
+    BodyState* b = rb->physicsState(ws::EngineOnly());
     if (!b) return;
     for (auto& s : colliders_)
         if (s->body == b) {
@@ -149,7 +157,7 @@ void WorldImpl::Remove(Rigidbody* rb) {
         }
     RemoveFromWorld(*b);
     size_t i = b->index;
-    rb->physicsState() = nullptr;
+    rb->physicsState(ws::EngineOnly()) = nullptr;
     std::swap(bodies_[i], bodies_.back());
     bodies_[i]->index = i;
     bodies_.pop_back();
@@ -157,7 +165,7 @@ void WorldImpl::Remove(Rigidbody* rb) {
 }
 
 void WorldImpl::Refresh(Collider* c) {
-    if (ColliderState* s = c->physicsState()) {
+    if (ColliderState* s = c->physicsState(ws::EngineOnly())) {
         ++s->revision;
         s->needsAttach = true;
         Changed();
@@ -175,7 +183,7 @@ void WorldImpl::Attach(ColliderState& s) {
     BodyState* body = nullptr;
     if (!s.isController)
         for (Transform* t = c->transform(); t && !body; t = t->parent())
-            if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) body = rb->physicsState();
+            if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) body = rb->physicsState(ws::EngineOnly());
     bool inCompound = body && !c->isTrigger;
     BuildShape(s, inCompound);
     s.key = ComputeShapeKey(s, inCompound);
@@ -290,7 +298,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     world_->updateSingleAabb(b.body.get());
 }
 
-void WorldImpl::SyncBody(BodyState& b, bool full) {
+void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
     const Rigidbody* rb = b.rb;
     if (full && !b.dirty) {
         if (rb->isKinematic != b.appliedKinematic)
@@ -303,6 +311,7 @@ void WorldImpl::SyncBody(BodyState& b, bool full) {
         RebuildBody(b);
         return;
     }
+    if (!mayHaveMoved) return;
     uint64_t pose = KeysOf(rb->transform()).pose;
     if (pose == b.poseKey) return;
     b.poseKey = pose;
@@ -322,6 +331,9 @@ void WorldImpl::SyncBody(BodyState& b, bool full) {
 void WorldImpl::Sync(bool full) {
     const uint64_t writes = Transform::anyWrite();
     if (!full && writes == syncedWrites_ && structure_ == syncedStructure_) return;
+    // Only what was written since the last look can have moved; the rest costs a glance at
+    // its transforms' stamps.
+    const uint64_t since = syncedWrites_ == ~0ull ? 0 : syncedWrites_;
     // Taken before the work: anything written meanwhile makes the next query look again.
     syncedWrites_ = writes;
     syncedStructure_ = structure_;
@@ -330,19 +342,35 @@ void WorldImpl::Sync(bool full) {
     poses.resize(colliders_.size());
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& s = *colliders_[i];
-        ChainKeys keys = KeysOf(s.collider->transform());
-        poses[i] = keys.pose;
+        bool moved = MovedSince(s.transform, since);
+        poses[i] = s.poseKey;
         if (!s.needsAttach) {
-            if (keys.chain != s.chainKey) {
-                s.needsAttach = true;
-            } else if (full || keys.pose != s.poseKey) {
-                bool inCompound = s.body && !s.object;
-                if (!s.hasKey || ComputeShapeKey(s, inCompound) != s.key) s.needsAttach = true;
+            bool inCompound = s.body && !s.object;
+            if (moved) {
+                ChainKeys keys = KeysOf(s.transform);
+                poses[i] = keys.pose;
+                if (keys.chain != s.chainKey) {
+                    s.needsAttach = true;
+                } else if (keys.pose != s.poseKey) {
+                    if (!s.hasKey || ComputeShapeKey(s, inCompound) != s.key) s.needsAttach = true;
+                } else {
+                    moved = false;
+                }
+            }
+            if (full && !moved && !s.needsAttach) {
+                // Fields only: the scale is the one the shape was built for.
+                Vector3 scale{static_cast<float>(s.key[0]), static_cast<float>(s.key[1]),
+                              static_cast<float>(s.key[2])};
+                if (!s.hasKey || ComputeShapeKey(s, inCompound, &scale) != s.key)
+                    s.needsAttach = true;
             }
         }
-        if (s.needsAttach) Attach(s);
+        if (s.needsAttach) {
+            Attach(s);
+            poses[i] = s.poseKey;
+        }
     }
-    for (auto& b : bodies_) SyncBody(*b, full);
+    for (auto& b : bodies_) SyncBody(*b, full, MovedSince(b->transform, since));
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& s = *colliders_[i];
         if (poses[i] == s.poseKey || !s.shape) continue;
@@ -387,6 +415,10 @@ void WorldImpl::Step(float dt) {
         b->preStepVelocity = body.getLinearVelocity();
     }
     world_->stepSimulation(dt, 0);
+    // Bullet counts a kinematic body as static and never clears what it holds: a force a
+    // kinematic body was given goes with the step it could have acted in.
+    for (auto& b : bodies_)
+        if (b->appliedKinematic) b->body->clearForces();
     WriteBack();
     Sync(false);  // riders and child colliders follow their bodies before callbacks run
     std::unordered_map<PairKey, PairState, PairKeyHash> now;

@@ -1,5 +1,6 @@
 // Ray casts, sphere sweeps and sphere overlaps, and the ws::Physics facade.
 #include <algorithm>
+#include "engine/core/engine_access.h"
 #include <cmath>
 
 #include "engine/physics/world_impl.h"
@@ -85,7 +86,7 @@ void FillHit(RaycastHit* hit, Collider* c, const btVector3& point, btVector3 nor
     hit->normal = FromBt(normal);
     hit->distance = distance;
     hit->collider = c;
-    ColliderState* s = c->physicsState();
+    ColliderState* s = c->physicsState(ws::EngineOnly());
     hit->rigidbody = s && s->body ? s->body->rb : nullptr;
     hit->transform = hit->rigidbody ? hit->rigidbody->transform() : c->transform();
 }

@@ -71,22 +71,25 @@ void Rigidbody::WakeUp() {
 
 namespace {
 // The body with this component's current mass and kind, ready to be pushed; null when there
-// is nothing to push.
-btRigidBody* Pushable(Rigidbody* rb, detail::BodyState* state) {
-    if (!state || rb->isKinematic) return nullptr;
+// is nothing to push. A kinematic body holds a force (not an impulse) until the next step,
+// where it acts only if the body has turned dynamic by then: a flying bird that is shot is
+// thrown as it dies.
+btRigidBody* Pushable(Rigidbody* rb, detail::BodyState* state, ForceMode mode) {
+    bool held = mode == ForceMode::Force || mode == ForceMode::Acceleration;
+    if (!state || (rb->isKinematic && !held)) return nullptr;
     // Up to date first: colliders just added shape its bounds, a turned transform its axes.
     if (auto* w = detail::CurrentWorld()) {
         w->Sync(false);
         w->SyncBody(*state, true);
     }
-    if (state->appliedKinematic) return nullptr;
+    if (state->appliedKinematic && !held) return nullptr;
     state->body->activate(true);
     return state->body.get();
 }
 }  // namespace
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    btRigidBody* b = Pushable(this, state_);
+    btRigidBody* b = Pushable(this, state_, mode);
     if (!b) return;
     btVector3 f = detail::ToBt(force);
     switch (mode) {
@@ -106,13 +109,13 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
-    btRigidBody* b = Pushable(this, state_);
+    btRigidBody* b = Pushable(this, state_, mode);
     if (!b) return;
     AddForce(detail::FromBt(b->getWorldTransform().getBasis() * detail::ToBt(force)), mode);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    btRigidBody* b = Pushable(this, state_);
+    btRigidBody* b = Pushable(this, state_, mode);
     if (!b) return;
     btVector3 t = detail::ToBt(torque);
     switch (mode) {
@@ -133,13 +136,13 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
-    btRigidBody* b = Pushable(this, state_);
+    btRigidBody* b = Pushable(this, state_, mode);
     if (!b) return;
     AddTorque(detail::FromBt(b->getWorldTransform().getBasis() * detail::ToBt(torque)), mode);
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
-    btRigidBody* b = Pushable(this, state_);
+    btRigidBody* b = Pushable(this, state_, mode);
     if (!b) return;
     btVector3 f = detail::ToBt(force);
     btVector3 rel = detail::ToBt(position) - b->getWorldTransform().getOrigin();
@@ -162,7 +165,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
 
 void Rigidbody::AddExplosionForce(float explosionForce, Vector3 position, float radius,
                                   float upwardsModifier, ForceMode mode) {
-    if (!Pushable(this, state_)) return;
+    if (!Pushable(this, state_, mode)) return;
     const btRigidBody& b = *state_->body;
     btVector3 centre = b.getWorldTransform().getOrigin();
     btVector3 lo = centre, hi = centre;

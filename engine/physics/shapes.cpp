@@ -121,31 +121,62 @@ btTransform BodyWorldPose(const Rigidbody* rb) {
     return btTransform(ToBt(t->rotation()), ToBt(t->position()));
 }
 
-ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody) {
+ColliderState::Shape ShapeOf(const Collider* c) {
+    using Shape = ColliderState::Shape;
+    if (dynamic_cast<const BoxCollider*>(c)) return Shape::Box;
+    if (dynamic_cast<const SphereCollider*>(c)) return Shape::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(c)) return Shape::Capsule;
+    if (dynamic_cast<const CharacterController*>(c)) return Shape::Controller;
+    if (dynamic_cast<const MeshCollider*>(c)) return Shape::Mesh;
+    if (dynamic_cast<const TerrainCollider*>(c)) return Shape::Terrain;
+    return Shape::None;
+}
+
+ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* knownScale) {
+    using Shape = ColliderState::Shape;
     ShapeKey k{};
     size_t n = 0;
     auto put = [&](double v) { k[n++] = v; };
     const Collider* c = s.collider;
-    Vector3 scale = c->transform()->lossyScale();
+    Vector3 scale = knownScale ? *knownScale : c->transform()->lossyScale();
     put(scale.x), put(scale.y), put(scale.z);
     put(c->center.x), put(c->center.y), put(c->center.z);
     put(onBody), put(c->isTrigger), put(s.revision);
-    if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
-        put(1), put(b->size.x), put(b->size.y), put(b->size.z);
-    } else if (auto* sp = dynamic_cast<const SphereCollider*>(c)) {
-        put(2), put(sp->radius);
-    } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(c)) {
-        put(3), put(cap->radius), put(cap->height), put(cap->direction);
-    } else if (auto* cc = dynamic_cast<const CharacterController*>(c)) {
-        put(4), put(cc->radius), put(cc->height);
-    } else if (auto* mc = dynamic_cast<const MeshCollider*>(c)) {
-        const Mesh* m = mc->sharedMesh.get();
-        put(5), put(PtrBits(m)), put(mc->convex);
-        if (m) put(static_cast<double>(m->revision)), put(static_cast<double>(m->vertices.size()));
-    } else if (auto* tc = dynamic_cast<const TerrainCollider*>(c)) {
-        put(6), put(tc->samplesX), put(tc->samplesZ), put(tc->size.x), put(tc->size.y);
-        put(tc->size.z), put(PtrBits(tc->heights.data())),
-            put(static_cast<double>(tc->heights.size()));
+    switch (s.kind) {
+        case Shape::Box: {
+            auto* b = static_cast<const BoxCollider*>(c);
+            put(1), put(b->size.x), put(b->size.y), put(b->size.z);
+            break;
+        }
+        case Shape::Sphere:
+            put(2), put(static_cast<const SphereCollider*>(c)->radius);
+            break;
+        case Shape::Capsule: {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            put(3), put(cap->radius), put(cap->height), put(cap->direction);
+            break;
+        }
+        case Shape::Controller: {
+            auto* cc = static_cast<const CharacterController*>(c);
+            put(4), put(cc->radius), put(cc->height);
+            break;
+        }
+        case Shape::Mesh: {
+            auto* mc = static_cast<const MeshCollider*>(c);
+            const Mesh* m = mc->sharedMesh.get();
+            put(5), put(PtrBits(m)), put(mc->convex);
+            if (m) put(static_cast<double>(m->revision)), put(static_cast<double>(m->vertices.size()));
+            break;
+        }
+        case Shape::Terrain: {
+            auto* tc = static_cast<const TerrainCollider*>(c);
+            put(6), put(tc->samplesX), put(tc->samplesZ), put(tc->size.x), put(tc->size.y);
+            put(tc->size.z), put(PtrBits(tc->heights.data())),
+                put(static_cast<double>(tc->heights.size()));
+            break;
+        }
+        case Shape::None:
+            break;
     }
     return k;
 }

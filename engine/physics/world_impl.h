@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/world_state.h"
@@ -53,7 +54,8 @@ public:
     void SetGravity(const btVector3& g);
     const btVector3& gravity() const { return gravity_; }
     // One body up to date with its component and transform; forces call it before pushing.
-    void SyncBody(BodyState& b, bool full);
+    // `mayHaveMoved` false skips the look at its pose (the caller knows it stands still).
+    void SyncBody(BodyState& b, bool full, bool mayHaveMoved = true);
 
 private:
     void Attach(ColliderState& s);
@@ -91,7 +93,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
-    std::set<PairKey> ignored_;
+    std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
     // A query's Sync has nothing to do while no transform was written and nothing was

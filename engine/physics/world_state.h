@@ -5,10 +5,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <bit>
+#include "platform/compat/bit.h"
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,8 +41,11 @@ using ShapeKey = std::array<double, 20>;
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept for the frequent looks
     size_t index = 0;  // in the world's list
     bool isController = false;
+    // The collider's class, found once: shapes and keys are built without asking again.
+    enum class Shape { Box, Sphere, Capsule, Controller, Mesh, Terrain, None } kind = Shape::None;
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> triangles;  // kept alive for a mesh shape
@@ -58,6 +62,9 @@ struct ColliderState {
     uint64_t poseKey = 0, chainKey = 0;
     bool needsAttach = true;
 
+    // The colliders it was told to ignore (ids), so that its pairs go with it.
+    std::vector<uint64_t> ignoredWith;
+
     // A character's last ground probe, and what it was made of.
     bool groundKnown = false, grounded = false;
     uint64_t groundKey = 0;
@@ -65,6 +72,7 @@ struct ColliderState {
 
 struct BodyState {
     Rigidbody* rb = nullptr;
+    const Transform* transform = nullptr;  // the body's, kept for the frequent looks
     size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -101,6 +109,10 @@ inline PairKey MakePair(const Collider* x, const Collider* y) {
 struct Hash64 {
     uint64_t value = 1469598103934665603ull;
     void Put(uint64_t v) { value = (value ^ v) * 1099511628211ull; }
+    // Any other integer (an address on a 32-bit target, a version counter) as a word.
+    template <class T>
+        requires std::is_integral_v<T>
+    void Put(T v) { Put(static_cast<uint64_t>(v)); }
     void Put(float f) { Put(static_cast<uint64_t>(std::bit_cast<uint32_t>(f))); }
     void Put(double d) { Put(std::bit_cast<uint64_t>(d)); }
 };
@@ -111,13 +123,22 @@ struct ChainKeys {
     uint64_t pose = 0, chain = 0;
 };
 ChainKeys KeysOf(const Transform* t);
+// Whether the transform or one of its parents was written or re-parented after the moment
+// Transform::anyWrite() read `since`.
+inline bool MovedSince(const Transform* t, uint64_t since) {
+    for (; t; t = t->parent())
+        if (t->writeStamp() > since) return true;
+    return false;
+}
 
 // World pose of a collider's shape (its centre, its rotation; upright for a controller).
 btTransform ShapeWorldPose(const ColliderState& s);
 btTransform BodyWorldPose(const Rigidbody* rb);
 
 // Shape building (shapes.cpp).
-ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody);
+ColliderState::Shape ShapeOf(const Collider* c);
+// `scale`, when given, stands for the transform's (the caller knows it has not changed).
+ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* scale = nullptr);
 // Builds s.shape for the object's current scale; leaves it empty when the fields make no
 // shape (an empty mesh, too few heights).
 void BuildShape(ColliderState& s, bool onBody);

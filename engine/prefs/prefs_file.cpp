@@ -9,6 +9,8 @@ namespace fs = std::filesystem;
 
 std::string PrefsFilePath(const std::string& dataDir) { return dataDir + "/prefs.sqlite3"; }
 
+std::string LockFilePath(const std::string& dataDir) { return dataDir + "/wingshot.lock"; }
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -27,10 +29,15 @@ bool Taken(const std::string& base) {
 }
 }  // namespace
 
-std::string MoveAside(const std::string& file, std::string_view tag, std::string* error) {
+std::string AsideName(const std::string& file, std::string_view tag) {
     std::string base = file + "." + std::string(tag) + "-" + UtcStamp();
     std::string target = base;
     for (int n = 2; Taken(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
+std::string MoveAside(const std::string& file, std::string_view tag, std::string* error) {
+    std::string target = AsideName(file, tag);
 
     std::error_code ec;
     fs::rename(file, target, ec);

@@ -10,8 +10,15 @@ namespace ws {
 // "<dir>/prefs.sqlite3".
 std::string PrefsFilePath(const std::string& dataDir);
 
+// "<dir>/wingshot.lock": held by the process that writes the folder's preferences.
+std::string LockFilePath(const std::string& dataDir);
+
 // "20250314T092653Z": a UTC timestamp for names of files moved aside.
 std::string UtcStamp();
+
+// "<file>.<tag>-<UTC timestamp>", with "-2", "-3"... when that name (or its journal files)
+// is taken.
+std::string AsideName(const std::string& file, std::string_view tag);
 
 // Renames `file` to "<file>.<tag>-<UTC timestamp>" (with "-2", "-3"... when that name is
 // taken) and its "-wal" and "-shm" files alongside, so that the moved copy opens with its

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -60,6 +61,12 @@ PrefValue ReadValue(sqlite3_stmt* st, int col) {
     return v;
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // The file problems the player must hear about even when the log goes only to its file.
 void Announce(const std::string& line) {
     if (Engine::current()) {
@@ -91,6 +98,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dataDir, std::
 
     std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(path, options));
     std::string why;
+    if (options.lockFolder) {
+        store->lock_ = FolderLock::Take(dataDir, &why);
+        if (!store->lock_) return fail(why);
+    }
     bool broken = false;
     if (store->Connect(why, broken)) return store;
     store->Disconnect();
@@ -123,6 +134,9 @@ bool SqlitePrefs::Connect(std::string& error, bool& broken) {
         return false;
     }
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    // Closing must not fold the journal into a file found broken: it is moved aside as it
+    // is. Close() allows it again once the file has proved sound.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     auto exec = [&](const char* sql) {
         char* msg = nullptr;
@@ -169,10 +183,24 @@ bool SqlitePrefs::LoadAll(std::string& error, bool& broken) {
         broken = IsBroken(rc) || (shapeCounts && (rc & 0xff) == SQLITE_ERROR);
         return false;
     };
-    // Reading the schema is the first read of the file: a file that is no database, or
-    // whose schema is damaged, fails here.
+    // The quick check is the first read of the file: a file that is no database fails to
+    // prepare it, one with missing or damaged pages (cut short, say) reports them.
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, false);
+    rc = sqlite3_step(st);
+    std::string verdict = rc == SQLITE_ROW ? Text(st, 0) : std::string();
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return failed(rc, false);
+    if (verdict != "ok") {
+        for (char& c : verdict)
+            if (c == '\n') c = ' ';
+        error = "the quick check found damage: " + verdict;
+        broken = true;
+        return false;
+    }
+
+    rc = sqlite3_prepare_v2(
         db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &st,
         nullptr);
     if (rc != SQLITE_OK) return failed(rc, false);
@@ -184,8 +212,20 @@ bool SqlitePrefs::LoadAll(std::string& error, bool& broken) {
 
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return failed(rc, true);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) table_.Load(Text(st, 0), ReadValue(st, 1));
+    int skipped = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // No key the game asks for is empty or anything but text; such a row stays in the
+        // file untouched, but out of the game's sight.
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_bytes(st, 0) == 0) {
+            ++skipped;
+            continue;
+        }
+        table_.Load(Text(st, 0), ReadValue(st, 1));
+    }
     sqlite3_finalize(st);
+    if (skipped)
+        Log::Warning("Left out " + std::to_string(skipped) + " row(s) of " + path_ +
+                     " whose key is empty or not text");
     if (rc != SQLITE_DONE) return failed(rc, false);
     return true;
 }
@@ -200,6 +240,7 @@ bool SqlitePrefs::Save(std::string& error) {
         if (r != SQLITE_OK) error = sqlite3_errmsg(db_);
         return r == SQLITE_OK;
     };
+    if (!table_.replacesUnreadable().empty() && keptCopy_.empty() && !KeepCopy(error)) return false;
     if (!exec("BEGIN IMMEDIATE")) return false;
     bool ok = true;
     uint64_t rows = 0;
@@ -233,9 +274,36 @@ bool SqlitePrefs::Save(std::string& error) {
     return true;
 }
 
+bool SqlitePrefs::KeepCopy(std::string& error) {
+    std::string copy = AsideName(path_, "kept");
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, copy.data(), static_cast<int>(copy.size()), SQLITE_STATIC);
+        rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        error = "cannot keep a copy of the file in " + copy +
+                " before replacing values the "
+                "game cannot read (" +
+                sqlite3_errmsg(db_) + ")";
+        return false;
+    }
+    std::string keys;
+    for (const std::string& k : table_.replacesUnreadable())
+        keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+    keptCopy_ = copy;
+    Log::Warning("Kept a copy of " + path_ + " in " + copy + " before replacing the value of " +
+                 keys + ", which the game could not read");
+    return true;
+}
+
 void SqlitePrefs::Flush() {
     if (!table_.dirty()) return;
-    if (failing_ && table_.changes() == failedAt_) return;
+    // After a failure, try again on the next change, or every retryMs while nothing changes
+    // (a disk that was full may have room again).
+    if (failing_ && table_.changes() == failedAt_ && NowMs() - failedMs_ < options_.retryMs) return;
     std::string error;
     if (Save(error)) {
         if (failing_) Log::Info("Preferences saved to " + path_ + " again");
@@ -244,10 +312,11 @@ void SqlitePrefs::Flush() {
     }
     ++stats_.failedSaves;
     failedAt_ = table_.changes();
+    failedMs_ = NowMs();
     if (!failing_) {
         failing_ = true;
         Log::Error("Could not save the preferences to " + path_ + " (" + error +
-                   "); keeping them in memory and trying again on the next change");
+                   "); keeping them in memory and trying again");
     }
 }
 
@@ -273,7 +342,10 @@ bool SqlitePrefs::Close(std::string* error) {
             if (error) *error = line;
         }
     }
+    // The file opened sound: the last connection may fold the journal into it.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     Disconnect();
+    lock_.reset();
     return ok;
 }
 

@@ -2,7 +2,13 @@
 // <data folder>/prefs.sqlite3, which serves every read. Writes change the copy at once;
 // Flush (the engine calls it at the end of every frame) writes the keys that changed, in
 // one transaction. Closing flushes. A save that fails keeps everything in memory and is
-// tried again on the next change; the game keeps running.
+// tried again on the next change or a little later; the game keeps running.
+//
+// Opening checks the file (SQLite's quick check); a file that fails it, or is no readable
+// database, is moved aside with its journal and the store starts empty. A writing store
+// holds the data folder's lock (FolderLock) while it is open. Before a save replaces a
+// value the game could not read (see PrefsTable), the file is copied to
+// "prefs.sqlite3.kept-<UTC timestamp>" and the log names the keys.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +16,7 @@
 #include <string>
 
 #include "engine/core/prefs_table.h"
+#include "engine/prefs/folder_lock.h"
 #include "platform/prefs.h"
 
 struct sqlite3;
@@ -27,6 +34,11 @@ struct SqlitePrefsOptions {
     // Move a file that is not a readable database aside and start empty; otherwise opening
     // fails.
     bool moveBrokenAside = true;
+    // Hold the data folder's lock: opening fails while another process holds it. Tools
+    // that only read leave it.
+    bool lockFolder = true;
+    // After a failed save with nothing new to save, how long until the next try.
+    int retryMs = 2000;
 };
 
 class SqlitePrefs final : public PrefsStore {
@@ -56,6 +68,10 @@ public:
     const PrefsTable& table() const { return table_; }
     const std::string& path() const { return path_; }
     bool saved() const { return !table_.dirty(); }
+    // The last save failed and the changes wait in memory.
+    bool failing() const { return failing_; }
+    // Where the copy kept before replacing unreadable values went (empty: none made).
+    const std::string& keptCopy() const { return keptCopy_; }
 
     struct Stats {
         uint64_t transactions = 0;  // committed saves
@@ -69,6 +85,7 @@ private:
     bool Connect(std::string& error, bool& broken);
     bool LoadAll(std::string& error, bool& broken);
     bool Save(std::string& error);
+    bool KeepCopy(std::string& error);
     void Disconnect();
 
     std::string path_;
@@ -77,8 +94,11 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     PrefsTable table_;
     Stats stats_;
+    std::unique_ptr<FolderLock> lock_;
+    std::string keptCopy_;
     bool failing_ = false;   // the last save failed; it was logged
     uint64_t failedAt_ = 0;  // table_.changes() at that failure
+    int64_t failedMs_ = 0;   // and when, on the steady clock
 };
 
 }  // namespace ws

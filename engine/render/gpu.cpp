@@ -1,19 +1,34 @@
 #include "engine/render/gpu.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/render/render_math.h"
 
 namespace ws::render {
 
+std::string ShaderSourceFor(const char* source, bool es) {
+    std::string text = source;
+    static constexpr std::string_view kDesktop = "#version 330 core\n";
+    if (!es || !text.starts_with(kDesktop)) return text;
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n" +
+           text.substr(kDesktop.size());
+}
+
 namespace {
 
-bool CompileStage(GLenum stage, const char* src, const std::string& name, std::string* error,
+bool CompileStage(GLenum stage, const char* source, const std::string& name, std::string* error,
                   GLuint& out) {
     out = glCreateShader(stage);
+    const std::string text = ShaderSourceFor(source, GlIsEs());
+    const char* src = text.c_str();
     glShaderSource(out, 1, &src, nullptr);
     glCompileShader(out);
     GLint ok = 0;

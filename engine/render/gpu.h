@@ -18,6 +18,11 @@ struct DrawCounter {
     int64_t triangles = 0;
 };
 
+// A shader written for desktop GL 3.3 ("#version 330 core") as the context wants it: on an
+// OpenGL ES context the version line becomes "#version 300 es" followed by the default
+// precisions ES asks for; anything else comes back unchanged.
+std::string ShaderSourceFor(const char* source, bool es);
+
 class Program {
 public:
     Program() = default;

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -118,10 +118,12 @@ RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::Init(std::string* error) {
     if (!impl_) impl_ = std::make_unique<Impl>();
-    if (epoxy_gl_version() < 33) {
+    const int version = render::GlVersion(), needed = render::GlIsEs() ? 30 : 33;
+    if (version < needed) {
         if (error)
-            *error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
-                     std::to_string(epoxy_gl_version() % 10) + "; Wingshot needs 3.3";
+            *error = "the OpenGL driver offers version " + std::to_string(version / 10) + "." +
+                     std::to_string(version % 10) + "; Wingshot needs " +
+                     std::to_string(needed / 10) + "." + std::to_string(needed % 10);
         return false;
     }
     if (!impl_->scene.Init(error)) return false;
@@ -182,6 +184,20 @@ void RenderSystem::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float time = static_cast<float>(engine_.clock().time);
     for (Camera* cam : cams) {
+        // A camera with a viewport rect draws (and clears) only its part of the screen.
+        const Vector4 r = cam->rect;
+        const bool whole = r.x <= 0 && r.y <= 0 && r.z >= 1 && r.w >= 1;
+        int vx = 0, vy = 0, vw = sw, vh = sh;
+        if (!whole) {
+            vx = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(sw)));
+            vy = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(sh)));
+            vw = std::min(sw - vx, static_cast<int>(std::lround(std::max(r.z, 0.0f) * static_cast<float>(sw))));
+            vh = std::min(sh - vy, static_cast<int>(std::lround(std::max(r.w, 0.0f) * static_cast<float>(sh))));
+            if (vw < 1 || vh < 1) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+        }
+        glViewport(vx, vy, vw, vh);
         if (cam->clearDepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         } else {
@@ -189,7 +205,12 @@ void RenderSystem::Render() {
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        m.scene.DrawView(m.scene.MakeView(cam, aspect), !cam->clearDepthOnly, time, m.cache, dc);
+        const float camAspect = whole ? aspect : aspect * (r.z / std::max(r.w, 1e-4f));
+        m.scene.DrawView(m.scene.MakeView(cam, camAspect), !cam->clearDepthOnly, time, m.cache, dc);
+        if (!whole) {
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, sw, sh);
+        }
     }
     if (m.targets.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.msFbo);
@@ -221,6 +242,7 @@ void RenderSystem::Render() {
     } else {
         m.ui.SetStatsLine({});
     }
+    m.ui.SetNotice(notice);
     m.ui.Draw(m.outW, m.outH, m.cache, dc);
     glBindVertexArray(0);
     m.cache.Collect();

@@ -56,6 +56,8 @@ public:
     const RenderStats& stats() const { return stats_; }
     // F3: a line of frame time and draw calls over the interface.
     bool showStats = false;
+    // A line the player must see over everything (progress that could not be saved).
+    std::string notice;
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.h"
+#include "engine/core/engine_access.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 
@@ -92,12 +93,12 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
 
     // Walks each live subtree once, carrying the parent's matrix down.
     auto visit = [&](auto&& self, GameObject* go, const Matrix4x4& parent) -> void {
-        if (!go->activeSelf() || go->engineState().destroying) return;
+        if (!go->activeSelf() || go->engineState(ws::EngineOnly()).destroying) return;
         Transform* t = go->transform();
         Matrix4x4 world = parent * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
         for (const auto& c : go->components()) {
             Component* comp = c.get();
-            if (!comp->enabled() || comp->engineState().destroying) continue;
+            if (!comp->enabled() || comp->engineState(ws::EngineOnly()).destroying) continue;
             if (IsA<MeshRenderer>(comp)) {
                 auto* mr = static_cast<MeshRenderer*>(comp);
                 GpuMesh* gm = cache.MeshFor(mr->mesh);
@@ -218,7 +219,8 @@ void SceneRenderer::RenderShadows(const View& main, int size, GpuCache& cache, D
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;  // the plural form: OpenGL ES has no other
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         shadowSize_ = size;
     }

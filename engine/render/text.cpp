@@ -1,7 +1,7 @@
 #include "engine/render/text.h"
 
 #include <SDL2/SDL_ttf.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <cmath>

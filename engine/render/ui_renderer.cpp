@@ -1,11 +1,13 @@
 #include "engine/render/ui_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/shaders.h"
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_walk.h"
 #include "platform/assets.h"
@@ -238,17 +240,30 @@ void UiRenderer::DrawText(const Text& t, const ui::Affine2& m, const ws::Rect& r
     text_.Layout(t.text, box, glyphs_);
     // Unturned text lands on whole pixels, which keeps small sizes crisp.
     const bool upright = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f;
-    for (const GlyphQuad& g : glyphs_) {
-        Vector2 a{r.x + g.x0 / s, r.y + g.y0 / s}, b{r.x + g.x1 / s, r.y + g.y1 / s};
-        Vector2 p[4] = {Apply(m, a, pointScale_), Apply(m, {a.x, b.y}, pointScale_), Apply(m, b, pointScale_),
-                        Apply(m, {b.x, a.y}, pointScale_)};
-        if (upright) {
-            float dx = std::round(p[0].x) - p[0].x, dy = std::round(p[0].y) - p[0].y;
-            for (Vector2& q : p) q += Vector2{dx, dy};
+    auto glyphs = [&](Vector2 shift, Color colour) {
+        for (const GlyphQuad& g : glyphs_) {
+            Vector2 a{r.x + g.x0 / s + shift.x, r.y + g.y0 / s + shift.y};
+            Vector2 b{r.x + g.x1 / s + shift.x, r.y + g.y1 / s + shift.y};
+            Vector2 p[4] = {Apply(m, a, pointScale_), Apply(m, {a.x, b.y}, pointScale_), Apply(m, b, pointScale_),
+                            Apply(m, {b.x, a.y}, pointScale_)};
+            if (upright) {
+                float dx = std::round(p[0].x) - p[0].x, dy = std::round(p[0].y) - p[0].y;
+                for (Vector2& q : p) q += Vector2{dx, dy};
+            }
+            Vector2 uv[4] = {{g.u0, g.v0}, {g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}};
+            Quad(p, uv, colour, text_.atlasTexture(), k);
         }
-        Vector2 uv[4] = {{g.u0, g.v0}, {g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}};
-        Quad(p, uv, c, text_.atlasTexture(), k);
+    };
+    // The outline: the glyphs in its colour, shifted around the eight points of a circle.
+    if (t.outlineColor.a > 0.001f && t.outlineWidth > 0) {
+        Color o = t.outlineColor;
+        o.a = Mathf::Clamp01(o.a * c.a);
+        const float d = t.outlineWidth, e = d * 0.7071f;
+        for (Vector2 shift : {Vector2{d, 0}, Vector2{-d, 0}, Vector2{0, d}, Vector2{0, -d}, Vector2{e, e},
+                              Vector2{-e, e}, Vector2{e, -e}, Vector2{-e, -e}})
+            glyphs(shift, o);
     }
+    glyphs({0, 0}, c);
 }
 
 void UiRenderer::TextAt(const std::string& s, float x, float y, float w, float h, int px, bool bold,
@@ -263,11 +278,46 @@ void UiRenderer::TextAt(const std::string& s, float x, float y, float w, float h
     }
 }
 
+// The box a rectangle covers, in output pixels.
+UiRenderer::Clip UiRenderer::PixelBox(const RectTransform& rt) const {
+    Vector2 c[4];
+    rt.GetScreenCorners(c);
+    Clip box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (Vector2 p : c) {
+        box.x0 = std::min(box.x0, p.x * pointScale_.x), box.x1 = std::max(box.x1, p.x * pointScale_.x);
+        box.y0 = std::min(box.y0, p.y * pointScale_.y), box.y1 = std::max(box.y1, p.y * pointScale_.y);
+    }
+    return box;
+}
+
+// A ring around the control in keyboard or controller focus, over the interface.
+void UiRenderer::FocusRing(int width, int height) {
+    Engine* e = Engine::current();
+    EventSystem* events = e ? e->Get<EventSystem>() : nullptr;
+    Selectable* s = events ? events->focused() : nullptr;
+    auto* rt = s && s->IsInteractable() ? s->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    const auto box = PixelBox(*rt);
+    const float t = std::max(3.0f, static_cast<float>(height) / 1080.0f * 7.0f), g = t;
+    const Clip all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const Color ring{1.0f, 0.82f, 0.25f, 1}, edge{0.1f, 0.08f, 0.02f, 0.9f};
+    auto frame = [&](float grow, float thick, Color col) {
+        const auto [x0, y0, x1, y1] = box;
+        float a = x0 - grow, b = y0 - grow, cx = x1 + grow, d = y1 + grow;
+        FillRect(a, b, cx, b + thick, col, all);
+        FillRect(a, d - thick, cx, d, col, all);
+        FillRect(a, b + thick, a + thick, d - thick, col, all);
+        FillRect(cx - thick, b + thick, cx, d - thick, col, all);
+    };
+    frame(g + t + 2, t + 4, edge);  // a dark edge keeps the ring clear on light buttons
+    frame(g + t, t, ring);
+}
+
 void UiRenderer::Overlays(int width, int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const Clip all{0, 0, w, h};
     const float u = h / 1080.0f;  // one reference unit, in pixels
-    if (auto load = Scenes::current(); load && !load->isDone && !load->failed) {
+    if (auto load = Scenes::current(); load && load->overlay && !load->isDone && !load->failed) {
         FillRect(0, 0, w, h, {0.09f, 0.13f, 0.10f, 1}, all);
         TextAt("Loading...", 0, h * 0.5f, w, 90 * u, static_cast<int>(std::lround(64 * u)), true, 4,
                {0.96f, 0.92f, 0.80f, 1}, all);
@@ -276,11 +326,21 @@ void UiRenderer::Overlays(int width, int height) {
         FillRect(bx, by, bx + bw, by + bh, {0.16f, 0.20f, 0.16f, 1}, all);
         FillRect(bx, by, bx + bw * Mathf::Clamp01(load->progress), by + bh, {0.96f, 0.70f, 0.22f, 1}, all);
     }
+    // Below the play screen's top bar (120 reference units), which holds the counters.
+    float top = h - 128 * u;
+    if (!notice_.empty()) {
+        int px = std::max(14, static_cast<int>(std::lround(34 * u)));
+        // Under the level's top bar, clear of the controls along the bottom.
+        float strip = px * 2.2f, y0 = h - 140 * u - strip;
+        FillRect(0, y0, w, y0 + strip, {0.45f, 0.08f, 0.06f, 0.9f}, all);
+        TextAt(notice_, 0, y0, w, strip, px, true, 4, {1, 0.96f, 0.88f, 1}, all);
+        top = y0 - 8 * u;  // the frame-time line goes under the notice
+    }
     if (!stats_.empty()) {
         int px = std::max(12, static_cast<int>(std::lround(22 * u)));
         float lw = text_.LineWidth(stats_, px, false);
-        FillRect(0, h - px * 1.6f, lw + px, h, {0, 0, 0, 0.55f}, all);
-        TextAt(stats_, px * 0.5f, h - px * 1.5f, lw + px, px * 1.4f, px, false, 3, {1, 1, 0.85f, 1}, all);
+        FillRect(0, top - px * 1.6f, lw + px, top, {0, 0, 0, 0.55f}, all);
+        TextAt(stats_, px * 0.5f, top - px * 1.5f, lw + px, px * 1.4f, px, false, 3, {1, 1, 0.85f, 1}, all);
     }
 }
 
@@ -300,13 +360,7 @@ void UiRenderer::Build(int width, int height, GpuCache& cache) {
             if (c.a <= 0.001f) return;
             Clip k = screen;
             for (const RectTransform* mask : *v.masks) {
-                Vector2 cn[4];
-                mask->GetScreenCorners(cn);
-                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-                for (Vector2 p : cn) {
-                    x0 = std::min(x0, p.x * pointScale_.x), x1 = std::max(x1, p.x * pointScale_.x);
-                    y0 = std::min(y0, p.y * pointScale_.y), y1 = std::max(y1, p.y * pointScale_.y);
-                }
+                const auto [x0, y0, x1, y1] = PixelBox(*mask);
                 k = {std::max(k.x0, x0), std::max(k.y0, y0), std::min(k.x1, x1), std::min(k.y1, y1)};
             }
             if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
@@ -317,6 +371,7 @@ void UiRenderer::Build(int width, int height, GpuCache& cache) {
                 DrawText(*txt, pl.toScreen, pl.rect, c, k);
         });
     }
+    FocusRing(width, height);
     Overlays(width, height);
 }
 

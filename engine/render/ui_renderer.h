@@ -39,6 +39,8 @@ public:
     void Draw(int width, int height, GpuCache& cache, DrawCounter& dc);
     // A line of figures in the top-left corner (F3).
     void SetStatsLine(std::string line) { stats_ = std::move(line); }
+    // A notice for the player in a strip across the top of the screen; empty: none.
+    void SetNotice(std::string line) { notice_ = std::move(line); }
 
     TextRenderer& text() { return text_; }
 
@@ -63,6 +65,8 @@ private:
     void DrawText(const Text& t, const ui::Affine2& m, const ws::Rect& r, Color c, const Clip& clip);
     void TextAt(const std::string& s, float x, float y, float w, float h, int px, bool bold,
                 int align, Color c, const Clip& clip);
+    Clip PixelBox(const RectTransform& rt) const;
+    void FocusRing(int width, int height);
     void Overlays(int width, int height);
 
     Program program_;
@@ -72,6 +76,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
     std::string stats_;
+    std::string notice_;
     Vector2 pointScale_{1, 1};  // layout's screen points -> output pixels
 };
 

@@ -52,10 +52,7 @@ const Json& Array(const Json& j, const Origin& at) {
     return j;
 }
 
-float Number(const Json& j, const Origin& at) {
-    if (!j.is_number()) Expected(at, "a number", j);
-    return j.get<float>();
-}
+float Number(const Json& j, const Origin& at) { return FloatOf(j, at); }
 
 float NonNegative(const Json& j, const Origin& at) {
     float v = Number(j, at);
@@ -70,13 +67,13 @@ std::string String(const Json& j, const Origin& at) {
 
 Vector3 Vec3(const Json& j, const Origin& at, bool numberToo) {
     if (numberToo && j.is_number()) {
-        float s = j.get<float>();
+        float s = FloatOf(j, at);
         return {s, s, s};
     }
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
         !j[2].is_number())
         Expected(at, numberToo ? "[x, y, z] or a number" : "[x, y, z]", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return {FloatOf(j[0], at.Index(0)), FloatOf(j[1], at.Index(1)), FloatOf(j[2], at.Index(2))};
 }
 
 AnimatedProperty PropertyNamed(const Json& j, const Origin& at) {
@@ -351,6 +348,7 @@ void AddAnimationAssetProviders(const std::string& contentRoot) {
 AnimationSystem* InstallAnimation(Engine& engine, const std::string& contentRoot) {
     AnimationSystem* sys = engine.Get<AnimationSystem>();
     if (!sys) sys = engine.Add(std::make_unique<AnimationSystem>());
+    sys->frameDrawn = !engine.config().headless;
     Engine* prev = Engine::SwapCurrent(&engine);
     AddAnimationAssetProviders(contentRoot);
     Engine::SwapCurrent(prev);

@@ -1,6 +1,7 @@
 // One JSON value per reflected field kind; see content/README.md for the accepted forms.
 #include "engine/scene/field_writer.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/gameobject.h"
@@ -15,10 +16,12 @@ void Put(void* dst, T value) {
     if (dst) *static_cast<T*>(dst) = value;
 }
 
+// Numbers that fit a float.
 bool AllNumbers(const Json& v, size_t minSize, size_t maxSize) {
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!e.is_number() || !(std::abs(e.get<double>()) <= std::numeric_limits<float>::max()))
+            return false;
     return true;
 }
 
@@ -47,12 +50,12 @@ Value ToValue(const Json& v, const Origin& at) {
     if (v.is_null()) return {};
     if (v.is_boolean()) return Value(v.get<bool>());
     if (v.is_number_integer()) {
-        auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        int64_t i = 0;
+        if (!WholeIn(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
             Expected(at, "a 32-bit integer", v);
         return Value(static_cast<int>(i));
     }
-    if (v.is_number()) return Value(v.get<float>());
+    if (v.is_number()) return Value(FloatOf(v, at));
     if (v.is_string()) return Value(v.get<std::string>());
     if (AllNumbers(v, 3, 3)) return Value(Vector3{F(v, 0), F(v, 1), F(v, 2)});
     Expected(at, "an argument: a bool, number, string or [x, y, z]", v);
@@ -220,14 +223,13 @@ void WriteField(const WriteEnv& env, const Json& v, const FieldType& type, void*
             return Put(dst, v.get<bool>());
         case FieldKind::Int: {
             if (!v.is_number_integer()) Expected(at, "an integer", v);
-            auto i = v.get<int64_t>();
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            int64_t i = 0;
+            if (!WholeIn(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
                 Expected(at, "a 32-bit integer", v);
             return Put(dst, static_cast<int>(i));
         }
         case FieldKind::Float:
-            if (!v.is_number()) Expected(at, "a number", v);
-            return Put(dst, v.get<float>());
+            return Put(dst, FloatOf(v, at));
         case FieldKind::String:
             if (!v.is_string()) Expected(at, "a string", v);
             if (dst) *static_cast<std::string*>(dst) = v.get<std::string>();
@@ -255,8 +257,8 @@ void WriteField(const WriteEnv& env, const Json& v, const FieldType& type, void*
         case FieldKind::LayerMask: {
             LayerMask m;
             if (v.is_number_integer()) {
-                auto i = v.get<int64_t>();
-                if (i < std::numeric_limits<int>::min() || i > 0xffffffffll)
+                int64_t i = 0;
+                if (!WholeIn(v, std::numeric_limits<int>::min(), 0xffffffffll, i))
                     Expected(at, "a 32-bit layer mask", v);
                 m.value = static_cast<uint32_t>(i);
             } else if (v.is_array()) {

@@ -13,10 +13,7 @@ using scene::Fail;
 using scene::Json;
 using scene::Origin;
 
-float Number(const Json& v, const Origin& at) {
-    if (!v.is_number()) Expected(at, "a number", v);
-    return v.get<float>();
-}
+float Number(const Json& v, const Origin& at) { return scene::FloatOf(v, at); }
 
 // Reads the numbers of a settings section; every key must be one it knows.
 void Settings(const Json& doc, const Origin& root, const char* section,
@@ -41,9 +38,10 @@ Binding Entry(const Json& e, const Origin& at) {
     int sources = 0, targets = 0;
     for (const auto& [key, value] : e.items()) {
         const Origin here = at.Key(key);
+        const Json& given = value;  // a lambda may not name a structured binding in clang 14
         auto text = [&] {
-            if (!value.is_string()) Expected(here, "a string", value);
-            return value.get<std::string>();
+            if (!given.is_string()) Expected(here, "a string", given);
+            return given.get<std::string>();
         };
         if (key == "key" || key == "mouse" || key == "pad") {
             ++sources;

@@ -1,7 +1,9 @@
 // Reading content files, and the small vocabulary of load errors.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/scene/scene_doc.h"
@@ -53,16 +55,46 @@ Json ReadJsonFile(const std::string& root, const std::string& relPath) {
     const std::string text = buf.str();
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string reason = e.what();
+    } catch (const Json::exception& e) {
+        FailParse(relPath, text, e);
+    }
+}
+
+void FailParse(const std::string& file, std::string_view text, const Json::exception& e) {
+    std::string reason = e.what();
+    if (auto* syntax = dynamic_cast<const Json::parse_error*>(&e)) {
         if (size_t p = reason.find("column "); p != std::string::npos) {
             if (size_t colon = reason.find(": ", p); colon != std::string::npos)
                 reason = reason.substr(colon + 2);
         } else if (size_t q = reason.find("parse error: "); q != std::string::npos) {
             reason = reason.substr(q + 13);
         }
-        Fail({relPath, ""}, "malformed JSON at " + LineAndColumn(text, e.byte) + ": " + reason);
+        Fail({file, ""}, "malformed JSON at " + LineAndColumn(text, syntax->byte) + ": " + reason);
     }
+    // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
+    if (size_t q = reason.find("] "); q != std::string::npos) reason = reason.substr(q + 2);
+    Fail({file, ""}, "malformed JSON: " + reason);
+}
+
+float FloatOf(const Json& v, const Origin& at) {
+    if (!v.is_number()) Expected(at, "a number", v);
+    double d = v.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+        Fail(at, "the number " + v.dump() + " is too large");
+    return static_cast<float>(d);
+}
+
+bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        out = static_cast<int64_t>(u);
+    } else if (v.is_number_integer()) {
+        out = v.get<int64_t>();
+    } else {
+        return false;
+    }
+    return out >= lo && out <= hi;
 }
 
 int LayerIndex(const LayerNames& layers, std::string_view name) {

@@ -32,13 +32,14 @@ void Check(const Json& v, Kind kind, const Origin& at) {
                 Fail(at, "expected a scene name, got " + Describe(v));
             return;
         case Kind::Number:
-            if (!v.is_number()) Fail(at, "expected a number, got " + Describe(v));
+            FloatOf(v, at);
             return;
-        case Kind::Int:
-            if (!v.is_number_integer() || v.get<int64_t>() < 0 ||
-                v.get<int64_t>() > std::numeric_limits<int>::max())
+        case Kind::Int: {
+            int64_t n = 0;
+            if (!WholeIn(v, 0, std::numeric_limits<int>::max(), n))
                 Fail(at, "expected a whole number 0 or more, got " + Describe(v));
             return;
+        }
         case Kind::Bool:
             if (!v.is_boolean()) Fail(at, "expected true or false, got " + Describe(v));
             return;

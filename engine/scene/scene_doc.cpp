@@ -21,7 +21,7 @@ Vector3 ReadVector3(const Json& j, const Origin& at) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
         !j[2].is_number())
         Fail(at, "expected an array of 3 numbers, got " + Describe(j));
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return {FloatOf(j[0], at.Index(0)), FloatOf(j[1], at.Index(1)), FloatOf(j[2], at.Index(2))};
 }
 
 std::string ReadString(const Json& j, const Origin& at, bool allowEmpty = false) {
@@ -226,8 +226,8 @@ void DocReader::ApplyProps(Node& node, const Json& j, const Origin& at, const Sc
     if (j.contains("layer")) {
         const Json& l = j["layer"];
         int layer = -1;
-        if (l.is_number_integer())
-            layer = l.get<int>();
+        if (int64_t n = 0; WholeIn(l, 0, 31, n))
+            layer = static_cast<int>(n);
         else if (l.is_string())
             layer = LayerIndex(layers_, l.get<std::string>());
         if (layer < 0 || layer > 31)

@@ -134,6 +134,17 @@ int LayerIndex(const LayerNames& layers, std::string_view name);  // -1 when unk
 std::string Describe(const Json& j);  // a short account of a value, for messages
 // Rejects a value that is not what the place wants: "expected <what>, got <account>".
 [[noreturn]] void Expected(const Origin& at, std::string_view what, const Json& v);
+// A number that must fit a float: rejects anything else ("expected a number") and numbers
+// beyond a float's range, which would otherwise turn into infinity.
+float FloatOf(const Json& v, const Origin& at);
+// True, with `out`, for a whole number from `lo` to `hi` (unsigned ones included, which a
+// plain conversion to a signed type would wrap).
+bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out);
+// Turns the parser's error (a syntax error, or a number too large for a double) into the
+// rejection of `file`, with the line and column where the parser gave one.
+[[noreturn]] void FailParse(const std::string& file, std::string_view text,
+                            const nlohmann::ordered_json::exception& e);
+
 // "line L, column C" of a byte offset in a text, as people count (the parser counts bytes).
 std::string LineAndColumn(std::string_view text, size_t byte);
 

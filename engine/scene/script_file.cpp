@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/scene/scene_doc.h"
 
@@ -102,8 +102,9 @@ PlayStep Step(const Json& j, int index) {
         s.name = Name(v, "axis");
         if (!j.contains("value")) Fault("needs \"value\" (the axis value)");
         const Json& value = j["value"];
-        if (!value.is_number() || !std::isfinite(value.get<double>()))
-            Fault("\"value\" must be a number, not " + Kind(value));
+        if (!value.is_number()) Fault("\"value\" must be a number, not " + Kind(value));
+        if (!(std::abs(value.get<double>()) <= std::numeric_limits<float>::max()))
+            Fault("\"value\" " + value.dump() + " is too large");
         s.value = value.get<float>();
         s.span = Seconds(j, "for", true);
     } else if (act == "key") {
@@ -133,8 +134,12 @@ std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string_vie
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = prefix + "malformed JSON at " + scene::LineAndColumn(text, e.byte);
+    } catch (const Json::exception& e) {
+        try {
+            scene::FailParse(std::string(source), text, e);
+        } catch (const scene::SceneError& failure) {
+            error = failure.message;
+        }
         return std::nullopt;
     }
     if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) {
@@ -170,9 +175,22 @@ std::optional<PlayScript> ReadPlayScript(const std::string& path, std::string& e
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return ParsePlayScript(buf.str(), path, error);
+    // Read at most one byte past the limit: enough to tell a script that is too long, and a
+    // device that never ends (/dev/zero) stops there too.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = path + ": longer than " + std::to_string(kMaxScriptBytes >> 20) +
+                " MB; that is no play script";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    return ParsePlayScript(text, path, error);
 }
 
 }  // namespace ws

@@ -3,6 +3,7 @@
 // step and yields plain data; what the steps do is up to the player of the script.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ struct PlayScript {
 // messages.
 std::optional<PlayScript> ParsePlayScript(std::string_view text, std::string_view source,
                                           std::string& error);
-// Reads and parses a script file.
+// Reads and parses a script file of at most kMaxScriptBytes.
+inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 std::optional<PlayScript> ReadPlayScript(const std::string& path, std::string& error);
 
 }  // namespace ws

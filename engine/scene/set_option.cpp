@@ -1,5 +1,6 @@
 // --set TYPE.FIELD=VALUE: a field changed on every component of a type in a built scene.
 #include "engine/scene/field_writer.h"
+#include "engine/core/engine_access.h"
 #include "engine/scene/scene_builder.h"
 #include "platform/transform.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 void CollectComponents(GameObject* go, const TypeInfo* type, std::vector<Component*>& out) {
     for (const auto& c : go->components())
-        if (c->type() && c->type()->IsA(type) && !c->engineState().destroying)
+        if (c->type() && c->type()->IsA(type) && !c->engineState(ws::EngineOnly()).destroying)
             out.push_back(c.get());
     for (Transform* child : go->transform()->children())
         CollectComponents(child->gameObject(), type, out);

@@ -1,4 +1,5 @@
 #include "engine/ui/bindings.h"
+#include "engine/core/engine_access.h"
 
 #include "platform/log.h"
 #include "platform/transform.h"
@@ -34,7 +35,7 @@ bool InvokeBinding(const CallBinding& b, const Component& source, const Value& a
     }
     // Bindings reach a component whatever its state, as a scene designer wired it.
     for (const auto& c : target->components()) {
-        if (c->engineState().destroying || !c->type() || !Matches(*c, b.component)) continue;
+        if (c->engineState(ws::EngineOnly()).destroying || !c->type() || !Matches(*c, b.component)) continue;
         if (const OperationInfo* op = c->type()->FindOperation(b.operation, argument)) {
             op->call(c.get(), argument);
             return true;

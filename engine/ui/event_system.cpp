@@ -1,4 +1,5 @@
 #include "engine/ui/event_system.h"
+#include "engine/core/engine_access.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,7 +10,7 @@
 
 namespace ws {
 namespace {
-bool Live(Component* c) { return !c->engineState().destroying && c->isActiveAndEnabled(); }
+bool Live(Component* c) { return !c->engineState(ws::EngineOnly()).destroying && c->isActiveAndEnabled(); }
 
 // The nearest object, from `hit` up through its parents, with a live component handling I.
 template <typename I>
@@ -55,7 +56,12 @@ void EventSystem::UiEvents() {
 
     // A locked cursor belongs to the game's look, not to the interface.
     Vector2 at = in->pointer();
-    if (in->MouseButtonDown(0) && in->lockState != CursorLockMode::Locked) Press(mouse_, at, now);
+    if (in->MouseButtonDown(0)) {
+        if (in->appliedLockState() != CursorLockMode::Locked)
+            Press(mouse_, at, now);
+        else
+            mouse_.overUi = false;  // a press of the locked mouse lands on nothing here
+    }
     if (mouse_.down && at != mouse_.data.position) Move(mouse_, at, now);
     if (mouse_.down && !in->MouseButton(0)) Release(mouse_, at, now);
 
@@ -72,6 +78,7 @@ void EventSystem::UiEvents() {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
             Release(p, t.position, now);
     }
+    Navigate(*in, now);
     // Finger ids may be new for every touch; forget the fingers that are gone.
     std::erase_if(touches_, [&](const auto& entry) {
         const auto& all = in->touches();
@@ -82,6 +89,9 @@ void EventSystem::UiEvents() {
 }
 
 void EventSystem::Press(Pointer& p, Vector2 position, double now) {
+    // The pointer takes over from the keys.
+    navigating_ = focusKnown_ = false;
+    focus_ = nullptr;
     PointerEventData& d = p.data;
     d.button = 0;
     d.position = d.pressPosition = position;

@@ -1,5 +1,6 @@
 // What a canvas draws (images, texts) and the canvas groups that fade and switch subtrees.
 #include "platform/transform.h"
+#include "engine/core/engine_access.h"
 #include "platform/ui.h"
 
 namespace ws {
@@ -16,7 +17,7 @@ CanvasGroup::State CanvasGroup::Combined(const GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            if (c->type() != TypeOf<CanvasGroup>() || c->engineState().destroying) continue;
+            if (c->type() != TypeOf<CanvasGroup>() || c->engineState(ws::EngineOnly()).destroying) continue;
             auto* g = static_cast<CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             s.alpha *= g->alpha;
@@ -68,7 +69,9 @@ void Text::Reflect(TypeBuilder<Text>& t) {
         .field("alignment", &Text::alignment)
         .field("bold", &Text::bold)
         .field("lineSpacing", &Text::lineSpacing)
-        .field("wrap", &Text::wrap);
+        .field("wrap", &Text::wrap)
+        .field("outlineColor", &Text::outlineColor)
+        .field("outlineWidth", &Text::outlineWidth);
 }
 
 std::vector<std::string> Text::Lines() const {

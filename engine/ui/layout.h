@@ -3,6 +3,7 @@
 #pragma once
 
 #include <type_traits>
+#include "engine/core/engine_access.h"
 
 #include "platform/ui.h"
 
@@ -15,7 +16,7 @@ T* Find(const GameObject* go) {
     static_assert(std::is_final_v<T>);
     const TypeInfo* want = TypeOf<T>();
     for (const auto& c : go->components())
-        if (c->type() == want && !c->engineState().destroying) return static_cast<T*>(c.get());
+        if (c->type() == want && !c->engineState(ws::EngineOnly()).destroying) return static_cast<T*>(c.get());
     return nullptr;
 }
 

@@ -1,16 +1,22 @@
 #include "engine/ui/ui_walk.h"
+#include "engine/core/engine_access.h"
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "platform/transform.h"
 
 namespace ws::ui {
 
 std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> out;
-    ForEachObject([&](GameObject* go) {
+    // Active objects only: a switched-off subtree holds no canvas that draws.
+    Engine* e = Engine::current();
+    if (!e) return out;
+    e->FindActiveObject([&](GameObject* go) {
         Canvas* c = Find<Canvas>(go);
-        if (c && c->enabled() && go->activeInHierarchy() && RootCanvasOf(go) == c) out.push_back(c);
+        if (c && c->enabled() && RootCanvasOf(go) == c) out.push_back(c);
+        return false;
     });
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
@@ -42,7 +48,7 @@ struct Walker {
         for (const auto& c : go->components()) {
             Component* p = c.get();
             const TypeInfo* t = p->type();
-            if (t == TypeOf<Transform>() || p->engineState().destroying) continue;
+            if (t == TypeOf<Transform>() || p->engineState(ws::EngineOnly()).destroying) continue;
             if (t == TypeOf<RectTransform>()) {
                 rt = rt ? rt : static_cast<RectTransform*>(p);
             } else if (t == TypeOf<CanvasGroup>()) {
@@ -61,7 +67,7 @@ struct Walker {
                 if (auto* g = c->type() == TypeOf<CanvasGroup>()
                                   ? static_cast<CanvasGroup*>(c.get())
                                   : nullptr;
-                    g && g->enabled() && !c->engineState().destroying) {
+                    g && g->enabled() && !c->engineState(ws::EngineOnly()).destroying) {
                     group.alpha *= g->alpha;
                     group.interactable = group.interactable && g->interactable;
                     group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
@@ -77,7 +83,7 @@ struct Walker {
         }
         if (rt && graphics)
             for (const auto& c : go->components())
-                if (!c->engineState().destroying && c->enabled() && IsGraphic(c.get()))
+                if (!c->engineState(ws::EngineOnly()).destroying && c->enabled() && IsGraphic(c.get()))
                     fn({static_cast<Graphic*>(c.get()), rt, &here, group, &masks, &clips});
         for (Transform* child : go->transform()->children())
             Visit(child->gameObject(), group, here, false);

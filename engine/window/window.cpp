@@ -63,11 +63,14 @@ bool Window::CreateContext(std::string* error) {
     return true;
 }
 
-static void SetContextAttributes() {
+// `es`: OpenGL ES 3.0 (the browser's WebGL 2 is that); the renderer gives its shaders ES
+// lines there. Otherwise desktop GL 3.3 core.
+static void SetContextAttributes(bool es) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The renderer multisamples in its own framebuffer; the window's needs no samples.
@@ -93,7 +96,11 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
         Close();
         return false;
     }
-    SetContextAttributes();
+#ifdef __EMSCRIPTEN__
+    SetContextAttributes(true);
+#else
+    SetContextAttributes(false);
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -117,7 +124,7 @@ bool Window::Open(const WindowOptions& o, std::string* error) {
     return true;
 }
 
-bool Window::OpenOffscreen(std::string* error) {
+bool Window::OpenOffscreen(std::string* error, bool es) {
     Close();
     // Honour a driver the user chose; otherwise the one that needs no display.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -129,7 +136,7 @@ bool Window::OpenOffscreen(std::string* error) {
         return false;
     }
     impl_->videoUp = true;
-    SetContextAttributes();
+    SetContextAttributes(es);
     impl_->window = SDL_CreateWindow("Wingshot", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!impl_->window) {
         if (error) *error = NoDriverMessage("no offscreen surface", SDL_GetError());

@@ -69,7 +69,8 @@ public:
     bool Open(const WindowOptions& options, std::string* error);
     // A hidden context with no display: SDL's offscreen video driver (EGL, Mesa's software
     // rasteriser on a machine without a GPU). The caller renders into its own framebuffer.
-    bool OpenOffscreen(std::string* error);
+    // `es`: an OpenGL ES 3.0 context instead, what the browser's WebGL 2 offers.
+    bool OpenOffscreen(std::string* error, bool es = false);
     void Close();
     bool isOpen() const;
     bool offscreen() const { return offscreen_; }

@@ -1,7 +1,10 @@
 #include "game/hunt/BirdController.h"
 
 #include "game/hunt/BirdsMoving.h"
-#include "game/level/SavedKeys.h"
+#include "game/common/SavedKeys.h"
+#include <string>
+
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/transform.h"
@@ -63,7 +66,14 @@ void BirdController::DrawSide() {
 
 void BirdController::SendOneBird() {
     int selected = ws::Prefs::GetInt(SavedKeys::Key::BirdSelected);
-    if (selected < 0 || selected >= static_cast<int>(listBirds.size())) return;
+    if (listBirds.empty()) return;
+    if (selected < 0 || selected >= static_cast<int>(listBirds.size())) {
+        // A saved bird this level does not have: the first bird type flies instead.
+        if (!warnedSelection_)
+            ws::Log::Warning("spawner: no bird type " + std::to_string(selected) + ", sending bird type 0");
+        warnedSelection_ = true;
+        selected = 0;
+    }
     ws::GameObject* templ = listBirds[static_cast<size_t>(selected)].get();
     const auto& entries = randomIns != 0 ? finalPoints2 : finalPoints1;
     if (!templ || entries.size() < 2 || totalMiddlePoints.empty() || !finalpointObject) return;

@@ -45,5 +45,6 @@ private:
     std::vector<ws::Ref<ws::GameObject>> finalPoints1;
     std::vector<ws::Ref<ws::GameObject>> finalPoints2;
     int randomIns = 0;
+    bool warnedSelection_ = false;  // the fallback for a bad saved bird is reported once
     ws::Ref<ws::GameObject> finalpointObject;
 };

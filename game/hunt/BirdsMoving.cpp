@@ -1,17 +1,15 @@
 #include "game/hunt/BirdsMoving.h"
 
 #include "game/hunt/BirdController.h"
-#include "game/hunt/TutorialSteps.h"
+#include "game/common/HookSlots.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/renderer.h"
-#include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
 namespace {
-constexpr int kFirstRedLevel = 12;
 constexpr float kArrivedWithin = 2.0f;
 constexpr float kFeatherLife = 3.0f;
 constexpr float kSwitchOffAfter = 5.0f;
@@ -42,15 +40,16 @@ void BirdsMoving::Start() {
     oneTime = true;
     anim = GetComponent<ws::Animation>();
 
+    // The level table's red-bird column sets the spawner's switch.
     BirdController* spawner = BirdController::instance.get();
-    if (ws::Scenes::activeIndex() >= kFirstRedLevel && spawner && spawner->suddenBird) {
+    if (spawner && spawner->suddenBird) {
         randomColor = ws::Random::Range(0, 100);
         if (isRed() && colorBird) {
             if (auto* body = colorBird->GetComponent<ws::MeshRenderer>())
                 body->material()->color = ws::Color::red();
         }
     }
-    if (TutorialSteps::InTutorialLevel()) counter = kParked;
+    if (InTutorialLevel()) counter = kParked;
 }
 
 void BirdsMoving::Update() {
@@ -95,9 +94,12 @@ void BirdsMoving::PlayDead() {
         player->clip = dieAnimation;
         player->Play();
     }
-    if (auto* body = GetComponent<ws::Rigidbody>()) body->useGravity = true;
+    if (auto* body = GetComponent<ws::Rigidbody>()) {
+        body->isKinematic = false;
+        body->useGravity = true;
+    }
 
-    if (TutorialSteps::InTutorialLevel() || !oneTime) return;
+    if (InTutorialLevel() || !oneTime) return;
     BirdController* spawner = BirdController::instance.get();
     if (!spawner) return;
     spawner->InsBirdNow();
@@ -113,10 +115,13 @@ void BirdsMoving::DieBird() {
         if (burst) ws::Destroy(burst, kFeatherLife);
     }
     ws::Log::Info("I am here");
-    if (TutorialSteps::InTutorialLevel() && !oneTime3) {
-        TutorialSteps::TimeScaleIncrease(1, false);
+    if (InTutorialLevel() && !oneTime3) {
+        hooks.TutorialTimeScaleIncrease(1, false);
         oneTime3 = true;
     }
+    // A flying bird is kinematic, so that flying costs the physics nothing; from the kill
+    // on it is a body that takes the shot's push and falls.
+    if (auto* body = GetComponent<ws::Rigidbody>()) body->isKinematic = false;
     die = true;
 }
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/hunt/TutorialSteps.h"
+#include "game/common/HookSlots.h"
 #include "game/hunt/raycastfire.h"
 #include "game/level/DogRetrieveBrid.h"
 #include "game/level/GameManager.h"
-#include "game/level/SavedKeys.h"
+#include "game/common/SavedKeys.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -77,8 +77,8 @@ void DogAI::DogMouthObject(ws::GameObject* birdHold) {
 }
 
 void DogAI::StartMoving() {
-    if (TutorialSteps::InTutorialLevel() && !oneTime3) {
-        TutorialSteps::TimeScaleIncrease(2, false);
+    if (InTutorialLevel() && !oneTime3) {
+        hooks.TutorialTimeScaleIncrease(2, false);
         oneTime3 = true;
     }
     ws::Log::Info("Starting Moving");
@@ -171,7 +171,10 @@ void DogAI::WalkAgain() {
     randomPoints = ws::Random::Range(0, static_cast<int>(dogPoints.size()));
 }
 
-void DogAI::GameOver() { Invoke(&DogAI::CallGameOver, kGameOverDelay); }
+void DogAI::GameOver() {
+    GameManager::LossPending = true;
+    Invoke(&DogAI::CallGameOver, kGameOverDelay);
+}
 
 void DogAI::CallGameOver() {
     GameManager::GameOver = true;

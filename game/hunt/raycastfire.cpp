@@ -6,9 +6,10 @@
 #include "game/hunt/BirdsMoving.h"
 #include "game/hunt/CameraShake2.h"
 #include "game/hunt/DogAI.h"
-#include "game/hunt/TutorialSteps.h"
+#include "game/hunt/HitMark.h"
+#include "game/common/HookSlots.h"
 #include "game/level/GamePlayController.h"
-#include "game/level/SavedKeys.h"
+#include "game/common/SavedKeys.h"
 #include "game/level/TotalBirdHits.h"
 #include "game/level/TotalCoins.h"
 #include "platform/animation.h"
@@ -167,6 +168,7 @@ void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderO
         if (!dog) return;
         dog->DogMouthObject(colliderObject);
         bird->DieBird();
+        HitMark::Hit(false);
         randomCoins = ws::Random::Range(10, 50);
         totalhitPoints += randomCoins;
         SavedKeys::ChangeCoins(randomCoins);
@@ -193,6 +195,7 @@ void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderO
         CameraShake2::Shake(kShakeDuration, kShakeAmount);
     } else {
         bird->DieBird();
+        HitMark::Hit(true);
         randomCoins = -ws::Random::Range(10, 50);
         totalhitPoints += randomCoins;
         TotalCoins* coins = TotalCoins::instance.get();
@@ -243,9 +246,9 @@ void raycastfire::Update() {
             bool onBird = hit.collider && hit.collider->gameObject()->CompareTag("Bird");
             if (auto* marker = aimSprite ? aimSprite->GetComponent<ws::Image>() : nullptr)
                 marker->color = onBird ? ws::Color::red() : ws::Color::white();
-            if (onBird && TutorialSteps::InTutorialLevel() && !oneTime3) {
-                TutorialSteps::ZeroTimeScale();
-                TutorialSteps::PanelSelect(0, false);
+            if (onBird && InTutorialLevel() && !oneTime3) {
+                hooks.TutorialZeroTimeScale();
+                hooks.TutorialPanelSelect(0, false);
                 oneTime3 = true;
             }
         }

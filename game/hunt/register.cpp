@@ -4,6 +4,9 @@
 #include "game/hunt/BirdsMoving.h"
 #include "game/hunt/CameraShake2.h"
 #include "game/hunt/DogAI.h"
+#include "game/hunt/DogMarker.h"
+#include "game/hunt/HitMark.h"
+#include "game/hunt/RedBirdCue.h"
 #include "game/hunt/raycastfire.h"
 #include "game/hunt/waitAndDestroy.h"
 
@@ -12,6 +15,9 @@ void RegisterHuntTypes() {
     ws::RegisterType<BirdsMoving>("BirdsMoving");
     ws::RegisterType<raycastfire>("raycastfire");
     ws::RegisterType<DogAI>("DogAI");
+    ws::RegisterType<DogMarker>("DogMarker");
+    ws::RegisterType<HitMark>("HitMark");
+    ws::RegisterType<RedBirdCue>("RedBirdCue");
     ws::RegisterType<CameraShake2>("CameraShake2");
     ws::RegisterType<waitAndDestroy>("waitAndDestroy");
 }

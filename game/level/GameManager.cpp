@@ -1,11 +1,13 @@
 #include "game/level/GameManager.h"
 
+#include <array>
+#include <limits>
 #include <string>
 
-#include "game/level/AdHooks.h"
-#include "game/level/SavedKeys.h"
+#include "game/common/HookSlots.h"
+#include "game/common/SavedKeys.h"
 #include "game/level/gamplaymanager.h"
-#include "game/menus/Menu1.h"
+#include "game/common/Menu1.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -29,6 +31,7 @@ void GameManager::Reflect(ws::TypeBuilder<GameManager>& t) {
         .field("Scorepoints", &GameManager::Scorepoints)
         .field("totalStarsObject", &GameManager::totalStarsObject)
         .field("gameOverBG", &GameManager::gameOverBG)
+        .field("gameOverTargets", &GameManager::gameOverTargets)
         .field("GameOverOnce", &GameManager::GameOverOnce)
         .operation("gamepause", &GameManager::gamepause);
 }
@@ -38,6 +41,7 @@ void GameManager::Awake() {
     ws::Time::SetTimeScale(1.0f);
     GameOver = false;
     GamePaused = false;
+    LossPending = false;
     for (const char* key : {Pause, LevelClear, SavedKeys::Key::GameOver, RewardVideo, Load})
         ws::Prefs::SetInt(key, 0);
     GameOverOnce = true;
@@ -47,6 +51,16 @@ void GameManager::Awake() {
 }
 
 void GameManager::gamepause() { GamePaused = true; }
+
+bool GameManager::PlayHeldBack() {
+    if (GameOver || GamePaused || LevelCleared) return true;
+    const GameManager* self = instance.get();
+    if (!self) return false;
+    for (const Menu1* panel :
+         {self->Levelclear_menu.get(), self->Pause_Menu.get(), self->GameOver_Menu.get()})
+        if (panel && panel->isOpen()) return true;
+    return false;
+}
 
 void GameManager::Update() {
     // Escape pauses whatever the level is doing; game over still wins below.
@@ -71,7 +85,7 @@ void GameManager::HandleGameOver() {
     ws::Log::Info("gameisover");
     GameOverOnce = false;
     ws::Prefs::SetInt(SavedKeys::Key::GameOver, 1);
-    AdHooks::ShowInterstitial();
+    hooks.ShowInterstitial();
 }
 
 void GameManager::HandleLevelCleared() {
@@ -84,10 +98,12 @@ void GameManager::HandleLevelCleared() {
     ReleasePointer();
     Open(Levelclear_menu.get());
     Close(gameplaymenu.get());
-    ws::Prefs::SetInt(MissionSelected, ws::Prefs::GetInt(MissionSelected) + 1);
+    // Counts on past the last level, but stops at the top of its range.
+    int mission = ws::Prefs::GetInt(MissionSelected);
+    if (mission < std::numeric_limits<int>::max()) ws::Prefs::SetInt(MissionSelected, mission + 1);
     ws::Time::SetTimeScale(kFrozenTimeScale);
     LevelCleared = false;
-    AdHooks::ShowInterstitial();
+    hooks.ShowInterstitial();
 }
 
 // Runs on every paused frame; only the first pause after a resume shows an ad.
@@ -99,7 +115,7 @@ void GameManager::HandlePaused() {
     if (!PauseOnce) return;
     ws::Log::Info("Pause");
     PauseOnce = false;
-    AdHooks::ShowInterstitial();
+    hooks.ShowInterstitial();
     ws::Prefs::SetInt(SavedKeys::Key::Pause, 1);
 }
 
@@ -118,12 +134,20 @@ void GameManager::LevelClearBGInfo(int huntedBirds, int fetchedbirds, int points
 }
 
 void GameManager::GameOverBGInfo(int huntedBirds, int fetchedbirds, int pointsScored) {
-    ws::GameObject* holder = gameOverBG.get();
+    ShowColumn(gameOverBG.get(), {huntedBirds, fetchedbirds, pointsScored}, "");
+}
+
+void GameManager::ShowTargets(int huntTarget, int fetchTarget, int pointsTarget) {
+    ShowColumn(gameOverTargets.get(), {huntTarget, fetchTarget, pointsTarget}, "/");
+}
+
+void GameManager::ShowColumn(ws::GameObject* holder, std::array<int, 3> values,
+                             const char* prefix) {
     if (!holder) return;
-    ws::Transform* figures = holder->transform();
-    const int values[] = {huntedBirds, fetchedbirds, pointsScored};
-    for (int i = 0; i < 3 && i < figures->childCount(); ++i)
-        ShowNumber(figures->GetChild(i)->GetComponent<ws::Text>(), values[i]);
+    ws::Transform* rows = holder->transform();
+    for (int i = 0; i < 3 && i < rows->childCount(); ++i)
+        if (auto* text = rows->GetChild(i)->GetComponent<ws::Text>())
+            text->text = prefix + std::to_string(values[static_cast<size_t>(i)]);
 }
 
 void GameManager::Open(Menu1* panel) {

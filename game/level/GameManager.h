@@ -4,6 +4,8 @@
 // saved progress and an interstitial request. It also fills the two result panels.
 #pragma once
 
+#include <array>
+
 #include "platform/component.h"
 #include "platform/ui.h"
 
@@ -19,6 +21,9 @@ public:
     inline static bool LevelCleared = false;
     inline static bool GamePaused = false;
     inline static bool PauseOnce = false;
+    // The level is lost but its panel is still to come (the dog was shot and the game over
+    // follows a moment later): the countdown must not rate it in between.
+    inline static bool LossPending = false;
     inline static ws::Ref<GameManager> instance;
 
     // Time scale of a frozen level: paused or cleared, not 0, so per-frame steps still run.
@@ -34,12 +39,20 @@ public:
     ws::Ref<ws::Text> Scorepoints;
     ws::Ref<ws::GameObject> totalStarsObject;  // its first three children are the stars
     ws::Ref<ws::GameObject> gameOverBG;        // children 0..2: hunted, fetched, points
+    ws::Ref<ws::GameObject> gameOverTargets;   // children 0..2: the same three targets
     bool GameOverOnce = true;
+
+    // Whether play input waits: the level is lost, paused or cleared, or its result or
+    // pause panel is still up. A click that closes a panel must not also fire the gun.
+    static bool PlayHeldBack();
 
     // The pause button.
     void gamepause();
     void LevelClearBGInfo(int huntedBirds, int fetchedbirds, int pointsScored, int totalStars);
     void GameOverBGInfo(int huntedBirds, int fetchedbirds, int pointsScored);
+    // The game-over panel shows each target beside its figure ("/10"), so a player sees
+    // what was missed.
+    void ShowTargets(int huntTarget, int fetchTarget, int pointsTarget);
 
     void Awake() override;
     void Update() override;
@@ -51,4 +64,6 @@ private:
     void HandleGameOver();
     void HandleLevelCleared();
     void HandlePaused();
+    // Children 0..2 of `holder` show the three values, each after `prefix`.
+    static void ShowColumn(ws::GameObject* holder, std::array<int, 3> values, const char* prefix);
 };

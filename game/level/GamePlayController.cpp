@@ -1,14 +1,11 @@
 #include "game/level/GamePlayController.h"
 
-#include <string>
-
-#include "game/level/AdHooks.h"
+#include "game/common/HookSlots.h"
 #include "game/level/DogRetrieveBrid.h"
 #include "game/level/GameManager.h"
-#include "game/level/SavedKeys.h"
+#include "game/common/SavedKeys.h"
 #include "game/level/TotalBirdHits.h"
 #include "game/level/TotalCoins.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 
@@ -27,15 +24,16 @@ void GamePlayController::Reflect(ws::TypeBuilder<GamePlayController>& t) {
 }
 
 // The banner belongs to the menus; play starts without it.
-void GamePlayController::Awake() { AdHooks::DestroyBanner(); }
+void GamePlayController::Awake() { hooks.DestroyBanner(); }
 
 void GamePlayController::Start() {
     instance = this;
-    ws::Log::Info(std::to_string(ws::Prefs::GetString(SavedKeys::Key::Stars).size()));
     // The counters registered at creation, so they are live before any Start.
     if (DogRetrieveBrid::instance) DogRetrieveBrid::instance->dogBirdRetrieved = fetchedBirds;
     if (TotalCoins::instance) TotalCoins::instance->coinsCondition = totalPoints;
     if (TotalBirdHits::instance) TotalBirdHits::instance->birdsCondition = huntedBirds;
+    if (GameManager* manager = GameManager::instance.get())
+        manager->ShowTargets(huntedBirds, fetchedBirds, totalPoints);
 }
 
 void GamePlayController::UpdateInfo(int birdHunted2, int pointsScored2, int birdsFetched2) {
@@ -47,6 +45,8 @@ void GamePlayController::UpdateInfo(int birdHunted2, int pointsScored2, int bird
 void GamePlayController::LevelClear() {
     using SavedKeys::Key::DogsFetchingUpdated;
     GameManager* manager = GameManager::instance.get();
+    // A lost level stays lost: no star entry and no clear once the dog has been shot.
+    if (GameManager::GameOver || GameManager::LossPending) return;
     if (birdHunted >= huntedBirds) {
         totalStars += 1;
     } else if (pointsScored < totalPoints && birdsFetched < fetchedBirds) {

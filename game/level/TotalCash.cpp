@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "game/common/SavedKeys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
 void TotalCash::Update() {
     if (auto* text = GetComponent<ws::Text>())
-        text->text = std::to_string(ws::Prefs::GetInt("TotalCoins"));
+        text->text = std::to_string(ws::Prefs::GetInt(SavedKeys::Key::TotalCoins));
 }

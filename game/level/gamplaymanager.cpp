@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/level/GameManager.h"
-#include "game/level/SavedKeys.h"
-#include "game/menus/Menu1.h"
+#include "game/common/SavedKeys.h"
+#include "game/common/Menu1.h"
 #include "platform/app.h"
 #include "platform/config.h"
 #include "platform/prefs.h"
@@ -12,10 +12,6 @@
 
 namespace {
 std::string LevelScene(int level) { return "Level" + std::to_string(level); }
-
-void SetOpen(Menu1* menu, bool open) {
-    if (menu) menu->set_isOpen(open);
-}
 
 // Leaving the level: nothing may stay paused or count as a pending clear.
 void LeaveLevelFlags() {
@@ -44,7 +40,7 @@ void gamplaymanager::Reflect(ws::TypeBuilder<gamplaymanager>& t) {
 
 void gamplaymanager::Start() {
     async1.reset();
-    SetOpen(loadingmenu.get(), false);
+    Menu1::SetOpen(loadingmenu.get(), false);
     ShowMenu(CurrentMenu.get());
     if (nextButton && !HasNextLevel()) nextButton->SetActive(false);
 }
@@ -53,27 +49,18 @@ bool gamplaymanager::HasNextLevel() {
     return ws::Scenes::IndexOf(LevelScene(ws::Scenes::activeIndex() + 1)) >= 0;
 }
 
-void gamplaymanager::ShowMenu(Menu1* menu) {
-    if (!CurrentMenu) return;
-    CurrentMenu->set_isOpen(false);
-    CurrentMenu = menu;
-    SetOpen(menu, true);
-}
+void gamplaymanager::ShowMenu(Menu1* menu) { Menu1::Show(CurrentMenu, menu); }
 
 // Opens `menu` over the current panel, which stays open.
-void gamplaymanager::Showothermenu(Menu1* menu) {
-    if (!CurrentMenu) return;
-    CurrentMenu = menu;
-    SetOpen(menu, true);
-}
+void gamplaymanager::Showothermenu(Menu1* menu) { Menu1::ShowOver(CurrentMenu, menu); }
 
-void gamplaymanager::OtherMenuopen(Menu1* menu) { SetOpen(menu, true); }
+void gamplaymanager::OtherMenuopen(Menu1* menu) { Menu1::SetOpen(menu, true); }
 
-void gamplaymanager::OtherMenu(Menu1* menu) { SetOpen(menu, false); }
+void gamplaymanager::OtherMenu(Menu1* menu) { Menu1::SetOpen(menu, false); }
 
 void gamplaymanager::Resume(Menu1* menu) {
-    SetOpen(gamplaymenu.get(), true);
-    SetOpen(menu, false);
+    Menu1::SetOpen(gamplaymenu.get(), true);
+    Menu1::SetOpen(menu, false);
     GameManager::GamePaused = false;
     // The next pause may show an ad again.
     GameManager::PauseOnce = true;
@@ -84,14 +71,14 @@ void gamplaymanager::Resume(Menu1* menu) {
 void gamplaymanager::Replay(Menu1* menu) {
     ws::Scenes::LoadAsync(LevelScene(ws::Scenes::activeIndex()));
     LeaveLevelFlags();
-    SetOpen(menu, false);
+    Menu1::SetOpen(menu, false);
 }
 
 // Time runs again first, so the one-second wait is a real second even from a frozen level.
 void gamplaymanager::Next(Menu1* menu) {
     LeaveLevelFlags();
     ws::Time::SetTimeScale(1.0f);
-    SetOpen(menu, false);
+    Menu1::SetOpen(menu, false);
     Invoke(&gamplaymanager::loadnextlevel, 1.0f);
     ws::Time::SetTimeScale(1.0f);
 }
@@ -105,8 +92,8 @@ void gamplaymanager::Mainmenu(Menu1* menu) {
     LeaveLevelFlags();
     ws::Time::SetTimeScale(1.0f);
     ws::Prefs::SetInt(SavedKeys::Key::MainMenu, 0);
-    SetOpen(loadingmenu.get(), true);
-    SetOpen(menu, false);
+    Menu1::SetOpen(loadingmenu.get(), true);
+    Menu1::SetOpen(menu, false);
 }
 
 // The main menu then opens on its level selection.

@@ -1,4 +1,4 @@
-// Registers the menu components (animated panel, main menu, level selection, level pages,
+// Registers the menu components (main menu, level selection, level pages,
 // shop) with the engine's type registry.
 #pragma once
 

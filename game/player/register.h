@@ -1,5 +1,5 @@
-// Registers the player's components (body, look, inventory, weapons, grenade and melee
-// arms, grenades and explosions) with the engine's type registry.
+// Registers the player's components (body, look, look sensitivity, inventory) with the
+// engine's type registry.
 #pragma once
 
 void RegisterPlayerTypes();

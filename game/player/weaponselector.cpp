@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/SavedKeys.h"
 #include "game/player/playercontroller.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -10,16 +11,6 @@
 #include "platform/transform.h"
 
 namespace {
-
-constexpr int kRow0[] = {0, 1, 2, 3};
-constexpr int kRow1[] = {4, 5, 6, 7, 8};
-constexpr int kRow2[] = {9, 10, 11, 12};
-constexpr int kRow3[] = {13, 14, 15, 16, 17, 18, 32};
-constexpr int kRow4[] = {19, 20, 21, 22};
-constexpr int kRow5[] = {23, 24, 25, 26, 27, 28, 29};
-constexpr int kRow6[] = {30, 31};
-constexpr std::array<std::span<const int>, weaponselector::kRowCount> kRows{
-    kRow0, kRow1, kRow2, kRow3, kRow4, kRow5, kRow6};
 
 void SendToWeapon(ws::GameObject* weapon, const char* message) {
     if (weapon) weapon->BroadcastMessage(message, {}, ws::SendMessageOptions::DontRequireReceiver);
@@ -35,14 +26,32 @@ int WrapIndex(int i, int count) {
 
 }  // namespace
 
-std::span<const int> weaponselector::Row(int row) {
-    return kRows[static_cast<size_t>(ws::Mathf::Clamp(row, 0, kRowCount - 1))];
+std::span<const int> weaponselector::Row(int row) const {
+    if (rows_.empty()) return {};
+    return rows_[static_cast<size_t>(ws::Mathf::Clamp(row, 0, RowCount() - 1))];
+}
+
+void weaponselector::ReadRows() {
+    rows_.clear();
+    size_t next = 0;
+    for (int size : wheelRowSizes) {
+        if (size <= 0) continue;
+        const size_t end = std::min(wheelWeapons.size(), next + static_cast<size_t>(size));
+        if (end - next < static_cast<size_t>(size))
+            ws::Log::Error("weaponselector: the wheel's rows ask for more weapons than "
+                           "wheelWeapons lists; the last row is cut short");
+        if (end > next) rows_.emplace_back(wheelWeapons.begin() + static_cast<long>(next),
+                                           wheelWeapons.begin() + static_cast<long>(end));
+        next = end;
+    }
 }
 
 void weaponselector::Reflect(ws::TypeBuilder<weaponselector>& t) {
     t.field("Weapons", &weaponselector::Weapons)
         .field("HaveWeapons", &weaponselector::HaveWeapons)
         .field("WeaponsAmmo", &weaponselector::WeaponsAmmo)
+        .field("wheelRowSizes", &weaponselector::wheelRowSizes)
+        .field("wheelWeapons", &weaponselector::wheelWeapons)
         .field("grenade", &weaponselector::grenade)
         .field("lastGrenade", &weaponselector::lastGrenade)
         .field("selectInterval", &weaponselector::selectInterval)
@@ -109,7 +118,12 @@ int weaponselector::AmmoAt(int index) const {
 }
 
 void weaponselector::Awake() {
-    weaponSelect = ws::Prefs::GetInt("GunSelected2");
+    ReadRows();
+    weaponSelect = ws::Prefs::GetInt(SavedKeys::Key::GunSelected2);
+    if (!Weapons.empty() && (weaponSelect < 0 || weaponSelect >= static_cast<int>(Weapons.size()))) {
+        ws::Log::Warning("inventory: no gun " + std::to_string(weaponSelect) + ", carrying gun 0");
+        weaponSelect = 0;
+    }
     playercontrol = GetComponent<playercontroller>();
     for (auto& w : Weapons)
         if (ws::GameObject* go = w.get()) go->SetActive(false);
@@ -121,7 +135,9 @@ void weaponselector::Awake() {
 }
 
 void weaponselector::Start() {
-    StartRoutine(selectWeapon(currentweapon));
+    // Nothing is in the hand yet to be put away: the shop's gun comes out at once, so that
+    // the player sees it, and its ammunition, from the level's first frame.
+    BringOut(currentweapon);
     inventoryOn = oldinventoryOn = false;
     currentrow = 0;
     hUI1number = 1;
@@ -130,7 +146,7 @@ void weaponselector::Start() {
     vUI2number = currentweapon + 2;
 
     categorieslist.clear();
-    for (int r = 0; r < kRowCount; ++r) {
+    for (int r = 0; r < RowCount(); ++r) {
         std::vector<std::shared_ptr<ws::Sprite>> row;
         for (int index : Row(r))
             row.push_back(index < static_cast<int>(weaponsprites.size())
@@ -208,7 +224,10 @@ ws::Routine weaponselector::selectWeapon(int index) {
     SendToWeapon(WeaponAt(previousWeapon), "doRetract");
     co_await ws::WaitForSeconds{kSwitchDelay};
     // A wheel entry with no weapon behind it brings back the one in hand.
-    if (!WeaponAt(index)) index = previousWeapon;
+    BringOut(WeaponAt(index) ? index : previousWeapon);
+}
+
+void weaponselector::BringOut(int index) {
     if (ws::GameObject* old = WeaponAt(previousWeapon)) old->SetActive(false);
     if (ws::GameObject* next = WeaponAt(index)) {
         previousWeapon = index;
@@ -252,7 +271,7 @@ void weaponselector::Update() {
     if (!inventoryOn) {
         SetWheelActive(false);
         oldinventoryOn = inventoryOn;
-    } else {
+    } else if (!rows_.empty()) {
         RunWheel();
     }
 
@@ -329,13 +348,13 @@ void weaponselector::RunWheel() {
 }
 
 void weaponselector::WrapWheel() {
-    currentrow = WrapIndex(currentrow, kRowCount);
+    currentrow = WrapIndex(currentrow, RowCount());
     const int rowSize = static_cast<int>(Row(currentrow).size());
     currentweapon = currentweapon > rowSize - 1 ? 0 : currentweapon;
     currentweapon = currentweapon < 0 ? rowSize - 1 : currentweapon;
     currentweapon = ws::Mathf::Clamp(currentweapon, 0, rowSize - 1);
-    hUI1number = WrapIndex(hUI1number, kRowCount);
-    hUI2number = WrapIndex(hUI2number, kRowCount);
+    hUI1number = WrapIndex(hUI1number, RowCount());
+    hUI2number = WrapIndex(hUI2number, RowCount());
     vUI1number = WrapIndex(vUI1number, rowSize);
     vUI2number = WrapIndex(vUI2number, rowSize);
 }

@@ -29,14 +29,15 @@ public:
     static constexpr int kStartGrenades = 10;
     static constexpr float kSwitchDelay = 0.5f;
     static constexpr float kHideDelay = 0.15f;
-    // The wheel's rows, as weapon indexes (and indexes into `weaponsprites`).
-    static constexpr int kRowCount = 7;
-    static std::span<const int> Row(int row);
-    static constexpr int kSpriteCount = 33;  // every index the rows use
+    static constexpr int kSpriteCount = 33;  // every index the shipped rows use
 
     std::vector<ws::Ref<ws::GameObject>> Weapons;  // in shop order
     std::vector<int> HaveWeapons;                  // one flag per weapon
     std::vector<int> WeaponsAmmo;                  // reserve per weapon; -1 shows no count
+    // The wheel's rows, from the prefab: `wheelWeapons` lists weapon indexes (and indexes
+    // into `weaponsprites`) row after row, `wheelRowSizes` how many of them each row takes.
+    std::vector<int> wheelRowSizes;
+    std::vector<int> wheelWeapons;
     int grenade = kStartGrenades;
     float lastGrenade = 0;  // level time of the last throw, written by the weapons
     float selectInterval = 0.2f;
@@ -57,6 +58,9 @@ public:
     ws::Ref<ws::GameObject> AIM;
     ws::Ref<ws::GameObject> mycanvas;  // parent of the wheel's items
     bool inventoryOn = false, oldinventoryOn = false;
+    // The trigger press under way is held back (it began on a panel, a button or the wheel)
+    // and fires nothing until it is let go; read and written by the weapon in hand.
+    bool triggerHeldBack = false;
     ws::Color selectColor = ws::Color::white();
     ws::Color deselectColor{1, 1, 1, 0.5f};
     ws::Color selectedrowColor{1, 1, 1, 0.8f};
@@ -78,14 +82,23 @@ public:
     void showAIM(bool show);
     void playSwithSound();
     ws::Routine selectWeapon(int index);
+    // Puts the weapon in hand away at once and brings out the one at `index`.
+    void BringOut(int index);
     ws::Routine hidecurrentWeapon(int index);
     ws::Routine unhidecurrentWeapon(int index);
+
+    // The rows as read at wake-up: rows without an entry are left out.
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    std::span<const int> Row(int row) const;
 
     void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
+    std::vector<std::vector<int>> rows_;
+
+    void ReadRows();
     ws::GameObject* WeaponAt(int index) const;
     int AmmoAt(int index) const;
     void UpdateReadouts();

@@ -11,7 +11,13 @@ TEST(Headless, ARunPrintsItsSummary) {
     EXPECT_EQ(JsonField(r.out, "scene"), "\"MainMenu\"");
     EXPECT_EQ(JsonField(r.out, "frames"), "10");
     EXPECT_NEAR(std::stod(JsonField(r.out, "sim_seconds")), 10.0 / 60.0, 1e-4);
-    EXPECT_FALSE(JsonField(r.out, "wall_seconds").empty());
+    // Start-up and the frames are told apart, and together make the whole run.
+    double wall = std::stod(JsonField(r.out, "wall_seconds"));
+    double setup = std::stod(JsonField(r.out, "setup_seconds"));
+    double loop = std::stod(JsonField(r.out, "loop_seconds"));
+    EXPECT_GT(setup, 0);
+    EXPECT_GE(loop, 0);
+    EXPECT_NEAR(setup + loop, wall, 1e-3 + wall * 1e-4);
 }
 
 TEST(Headless, SecondsAndStepSetTheFrameCount) {

@@ -2,10 +2,13 @@
 // dump, the way a tester or a level designer runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <cstdio>
 #include <ostream>
 #include <fstream>
+#include <sstream>
 
 #include "run_binary.h"
 
@@ -14,20 +17,7 @@ using wstest::RunWingshot;
 
 namespace {
 
-class Play : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = wstest::MakeTempDir(); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Script(const std::string& name, const std::string& json) {
-        std::string path = dir_ + "/" + name;
-        std::ofstream(path) << json;
-        return path;
-    }
-    std::string DataDir(const std::string& name) { return dir_ + "/" + name; }
-
-    std::string dir_;
-};
+class Play : public wstest::TempDirTest {};
 
 int Int(const std::string& json, const std::string& key) {
     std::string v = JsonField(json, key);
@@ -35,8 +25,10 @@ int Int(const std::string& json, const std::string& key) {
 }
 
 std::string WithoutWallTime(std::string summary) {
-    size_t at = summary.find("\"wall_seconds\":");
-    if (at != std::string::npos) summary.erase(at, summary.find(',', at) + 1 - at);
+    for (const char* key : {"\"wall_seconds\":", "\"setup_seconds\":", "\"loop_seconds\":"}) {
+        size_t at = summary.find(key);
+        if (at != std::string::npos) summary.erase(at, summary.find(',', at) + 1 - at);
+    }
     return summary;
 }
 
@@ -127,8 +119,9 @@ TEST_P(PlayClick, ResumeTakesTouchesOnlyOnceThePanelIsOpen) {
                   R"({"steps": [{"at": 1.0, "key": "Escape"},
                                 {"at": %.3f, "click": "Canvas/Pause/Box/Resume"}]})",
                   GetParam().clickAt);
-    auto r = RunWingshot({"--headless", "--scene", "Level3", "--seconds", "3", "--script",
-                          Script("pause.json", steps), "--summary"});
+    // Without ads: the pause's interstitial would cover the panel.
+    auto r = RunWingshot({"--headless", "--scene", "Level3", "--seconds", "3", "--no-network",
+                          "--script", Script("pause.json", steps), "--summary"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     bool pauseOpen = JsonField(r.out, "open_panels").find("Canvas/Pause\"") != std::string::npos;
     EXPECT_EQ(!pauseOpen, GetParam().resumed) << r.out;
@@ -165,6 +158,16 @@ TEST_F(Play, TheBotClearsALevelAndTheStoreAgreesWithTheSummary) {
     EXPECT_GE(stars, 1);
     EXPECT_EQ(JsonField(r.out, "red_hits"), "0");
     EXPECT_GE(Int(r.out, "fetched"), 1) << "the bot never sent the dog";
+    // One fetch time per fetch, each at least a dog's run out and back; one fall per bird.
+    std::string fetches = JsonField(r.out, "fetch_seconds");
+    EXPECT_EQ(static_cast<int>(std::count(fetches.begin(), fetches.end(), ',')) + 1,
+              Int(r.out, "fetched"))
+        << fetches;
+    EXPECT_GT(std::atof(fetches.c_str() + 1), 1.0) << fetches;
+    std::string falls = JsonField(r.out, "fall_distances");
+    EXPECT_EQ(static_cast<int>(std::count(falls.begin(), falls.end(), ',')) + 1,
+              Int(r.out, "hunted"))
+        << falls;
     EXPECT_NE(JsonField(r.out, "open_panels").find("Canvas/LevelClear\""), std::string::npos);
 
     auto dump = RunWingshot({"prefs", "--data-dir", data, "dump"});
@@ -189,18 +192,6 @@ TEST_F(Play, OnlyARecklessBotShootsRedBirds) {
     EXPECT_EQ(Int(careful.out, "red_hits"), 0) << careful.out;
     EXPECT_GT(Int(careful.out, "hunted"), 0) << careful.out;
     EXPECT_GT(Int(reckless.out, "red_hits"), 0) << reckless.out;
-}
-
-TEST_F(Play, TheBalancingToolReportsEveryRun) {
-    auto r = RunWingshot({"sim", "--level", "2", "--runs", "3", "--seed", "4", "--json"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Int(r.out, "runs"), 3);
-    EXPECT_EQ(Int(r.out, "failed"), 0);
-    EXPECT_EQ(Int(r.out, "game_over") + Int(r.out, "one_star") + Int(r.out, "two_stars") +
-                  Int(r.out, "three_stars"),
-              3)
-        << r.out;
-    EXPECT_EQ(Int(JsonField(r.out, "hunted"), "target"), 3);
 }
 
 // Bad command lines and bad scripts stop before the run with exit 2 and say why.
@@ -278,9 +269,59 @@ INSTANTIATE_TEST_SUITE_P(
                      "--script"},
                     "--script needs a value"},
         BadPlayArgs{"BadSize", {"--headless", "--frames", "1", "--size", "800by600"},
-                    "--size needs WIDTHxHEIGHT"},
-        BadPlayArgs{"SimWithoutLevel", {"sim", "--runs", "2"}, "--level N is needed"},
-        BadPlayArgs{"SimUnknownLevel", {"sim", "--level", "999"}, "there is no level 999"},
-        BadPlayArgs{"SimBadRuns", {"sim", "--level", "2", "--runs", "0"},
-                    "--runs needs a whole number from 1"}),
+                    "--size needs WIDTHxHEIGHT"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The test network's overlays are interface objects a script clicks and the screen dump
+// lists; without a network nothing covers the game.
+namespace {
+std::string Contents(const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+// Level 3 cleared two seconds in: a target of 0 is met by a count of 0.
+std::vector<std::string> QuickClear(const std::string& seconds, const std::string& log) {
+    return {"--headless", "--scene", "Level3", "--seconds", seconds,
+            "--set", "SimpleTimer.targetTime=3", "--set", "GamePlayController.huntedBirds=0",
+            "--dump-ui", "--log", log};
+}
+}  // namespace
+
+TEST_F(Play, TheLevelClearInterstitialIsListedAndAScriptClosesIt) {
+    std::string log = DataDir("run.log");
+    auto shown = RunWingshot(QuickClear("4", log));
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    std::string ui = JsonField(shown.out, "ui");
+    ShownText title = TextAt(ui, "AdOverlay/Interstitial/Card/Title");
+    EXPECT_EQ(title.text, "Wingshot Test Network") << ui;
+    EXPECT_TRUE(title.visible);
+    EXPECT_NE(JsonField(shown.out, "open_panels").find("LevelUI/Canvas/LevelClear\""),
+              std::string::npos);
+
+    std::vector<std::string> args = QuickClear("6", log);
+    args.insert(args.end(), {"--script", Script("close.json", R"({"steps": [
+                    {"at": 5.0, "click": "AdOverlay/Interstitial/Close"}]})")});
+    auto closed = RunWingshot(args);
+    ASSERT_EQ(closed.exitCode, 0) << closed.err;
+    EXPECT_FALSE(TextAt(JsonField(closed.out, "ui"), "AdOverlay/Interstitial/Card/Title").found);
+    std::string lines = Contents(log);
+    EXPECT_NE(lines.find("ads: interstitial closed by the player"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("ads: interstitial load requested (unit wingshot-test-interstitial)"),
+              std::string::npos);
+}
+
+TEST_F(Play, WithoutANetworkNothingIsShownAndTheLevelPlaysOn) {
+    std::string log = DataDir("run.log");
+    std::vector<std::string> args = QuickClear("4", log);
+    args.insert(args.end(), {"--no-network", "--summary"});
+    auto r = RunWingshot(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(JsonField(r.out, "result"), "\"cleared\"");
+    EXPECT_EQ(JsonField(r.out, "ui").find("AdOverlay"), std::string::npos);
+    std::string lines = Contents(log);
+    EXPECT_NE(lines.find("ads: interstitial failed to load: no network"), std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find(" shown ("), std::string::npos) << lines;
+}

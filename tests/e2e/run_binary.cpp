@@ -31,9 +31,9 @@ std::string Quote(const std::string& a) {
 }
 }  // namespace
 
-RunResult RunWingshot(const std::vector<std::string>& args) {
+RunResult RunWingshot(const std::vector<std::string>& args, const std::string& shellPrefix) {
     std::string dir = MakeTempDir();
-    std::string cmd = Quote(WS_BINARY);
+    std::string cmd = shellPrefix + "exec " + Quote(WS_BINARY);
     bool hasDataDir = false;
     for (const auto& a : args) {
         cmd += " " + Quote(a);
@@ -75,6 +75,14 @@ std::string JsonField(const std::string& json, const std::string& key) {
         } else if (c == ',' && depth == 0) break;
     }
     return json.substr(start, i - start);
+}
+
+void TempDirTest::TearDown() { std::filesystem::remove_all(dir_); }
+
+std::string TempDirTest::Script(const std::string& name, const std::string& json) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path) << json;
+    return path;
 }
 
 }  // namespace wstest

@@ -157,6 +157,23 @@ TEST_F(ClipPlayerTest, RunsOnTheScaledClockAndNotWhileInactive) {
     EXPECT_GT(FramesUntil([&] { return !anim->isPlaying(); }), 55);
 }
 
+TEST_F(ClipPlayerTest, APlayerForThePictureOnlyPosesDrawnFramesAndKeepsTime) {
+    auto* wing = Make("Wing");
+    auto* anim = wing->AddComponent<ws::Animation>();
+    anim->onlyWhenDrawn = true;
+    anim->Play(Slide("beat", 1.0f, 2.0f, ws::WrapMode::Loop));
+    auto* always = Make("Gun")->AddComponent<ws::Animation>();
+    always->Play(Slide("recoil", 1.0f, 2.0f, ws::WrapMode::Loop));
+    system->frameDrawn = false;  // a headless run
+    Frames(30);
+    EXPECT_EQ(wing->transform()->localPosition(), ws::Vector3::zero());
+    EXPECT_NEAR(anim->State("beat")->time, 0.5f, 1e-3f);
+    EXPECT_NEAR(always->transform()->localPosition().x, 1.0f, 0.01f);
+    system->frameDrawn = true;  // the frame of a screenshot
+    Frames(1);
+    EXPECT_NEAR(wing->transform()->localPosition().x, 2.0f * (31.0f / 60.0f), 0.01f);
+}
+
 TEST_F(ClipPlayerTest, ProceduralMotionGetsTheWrappedClipTime) {
     auto* go = Make("Sway");
     auto clip = std::make_shared<ws::AnimationClip>();

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "content/audio/clip_names.h"
-#include "content/audio/game_clips.h"
+#include "game/sounds/clip_names.h"
+#include "game/sounds/game_clips.h"
 #include "engine/core/engine.h"
 #include "platform/assets.h"
 

@@ -301,3 +301,35 @@ TEST_F(EngineTest, TagSearchesFollowRetaggingAndSkipInactiveOrDestroyedObjects) 
     GameObject* copy = Instantiate(c);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{c, copy}));
 }
+
+namespace {
+// Notes each Update in the journal, to show the order of the per-frame calls.
+class Ticker : public Component {
+public:
+    static void Reflect(TypeBuilder<Ticker>&) {}
+    void Update() override { Journal().push_back(gameObject()->name()); }
+};
+}  // namespace
+
+TEST_F(EngineTest, SwitchedBackOnComponentsUpdateInTheOrderTheyFirstWoke) {
+    std::vector<GameObject*> objects;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        objects.push_back(Make(name));
+        objects.back()->AddComponent<Ticker>();
+    }
+    Frames(1);
+    // Off in every way an object or a component goes off, and back on in another order.
+    objects[1]->SetActive(false);
+    objects[0]->GetComponent<Ticker>()->set_enabled(false);
+    Frames(2);
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"C", "D"}));
+    objects[1]->SetActive(true);
+    objects[0]->GetComponent<Ticker>()->set_enabled(true);
+    objects[2]->SetActive(false);
+    objects[2]->SetActive(true);  // off and on again between two frames
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A", "B", "C", "D"}));
+}

@@ -25,7 +25,7 @@ TEST(InputBindingsFile, ShippedTableBindsEveryCommandOnKeyboardMouseAndControlle
     using D = ws::Binding::Device;
     using T = ws::Binding::Target;
     for (const char* b : {"Fire1", "Fire2", "Aim", "Jump", "Crouch", "Reload", "ThrowGrenade",
-                          "Melee", "Inventory", "Action"}) {
+                          "Melee", "Inventory", "Action", "SendDog"}) {
         EXPECT_TRUE(Bound(t, D::Key, T::Button, b) || Bound(t, D::Mouse, T::Button, b)) << b;
         EXPECT_TRUE(Bound(t, D::Pad, T::Button, b)) << b;
     }
@@ -97,6 +97,11 @@ TEST_F(BadTable, ErrorNamesTheFileTheEntryAndTheFault) {
         {R"({"keys": [], "bindings": []})", "input.json: keys: unknown section"},
         {R"({"mouse": {}})", "input.json: has no \"bindings\""},
         {"{\"bindings\": [\n  {\"key\": \"W\",, }]}", "input.json: malformed JSON at line 2"},
+        // Numbers no double holds, and ones no float holds.
+        {R"({"mouse": {"sensitivity": 1e999}, "bindings": []})",
+         "input.json: malformed JSON: number overflow parsing '1e999'"},
+        {R"({"bindings": [{"mouse": "x", "axis": "Mouse X", "scale": -1e300}]})",
+         "input.json: bindings[0].scale: the number -1e+300 is too large"},
     };
     for (const Case& c : cases) {
         std::string error = Load(c.json);

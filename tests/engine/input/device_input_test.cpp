@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/scene/input_files.h"
@@ -242,6 +243,41 @@ TEST_F(DeviceTest, FingersBecomeTouchesAndAQuickTapIsNotLost) {
     EXPECT_EQ(ws::Input::GetTouch(0).phase, ws::TouchPhase::Began);
     Frame();
     EXPECT_EQ(ws::Input::GetTouch(0).phase, ws::TouchPhase::Ended);
+}
+
+}  // namespace
+}  // namespace wstest
+
+namespace wstest {
+namespace {
+
+// The device in use follows the last deliberate use, so help texts can name its controls.
+TEST_F(DeviceTest, TheLastDeviceUsedIsTheOneInUse) {
+    EXPECT_FALSE(devices->lastDevice());
+    Move({3, 1});  // a mouse nudged on the desk is no choice
+    EXPECT_FALSE(devices->lastDevice());
+    struct Step {
+        E::Type type;
+        const char* key;
+        float value;
+        std::optional<ws::InputDevice> device;
+    };
+    using D = ws::InputDevice;
+    const Step steps[] = {{E::ControllerAxis, "rightx", 0.2f, std::nullopt},  // drift
+                          {E::ControllerAxis, "rightx", 0.8f, D::Gamepad},
+                          {E::KeyDown, "R", 0, D::MouseKeys},
+                          {E::ControllerButtonDown, "x", 0, D::Gamepad},
+                          {E::MouseButtonDown, "", 0, D::MouseKeys},
+                          {E::FingerDown, "", 0, D::Touch}};
+    std::optional<ws::InputDevice> expect;
+    for (const Step& s : steps) {
+        if (s.type == E::MouseButtonDown)
+            Mouse(s.type, 0);
+        else
+            Send(s.type, s.key, 1, s.value);
+        if (s.device) expect = s.device;
+        EXPECT_EQ(devices->lastDevice(), expect) << s.key;
+    }
 }
 
 }  // namespace

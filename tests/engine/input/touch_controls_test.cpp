@@ -1,6 +1,7 @@
-// The on-screen controls: hidden until a touch device shows itself, buttons held by the
-// finger that pressed them, and the look drag, which turns the view by the same amount for
-// the same share of the screen whatever its resolution.
+// The on-screen controls: hidden until a touch device shows itself (never for a script's or
+// the bot's touches) and behind any panel over the play screen, buttons held by the finger
+// that pressed them, the drawer, and the look drag, which turns the view by the same amount
+// for the same share of the screen whatever its resolution.
 #include "engine/input/touch_controls.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,12 @@ protected:
 TEST_F(TouchTest, HiddenUntilAFingerTouchesOrTouchIsAskedFor) {
     Frame();
     EXPECT_FALSE(layout->activeSelf());
+    // A script (or the bot) pressing a button on the screen is no touch screen.
     script->TouchDown(1, {900, 500});
     Frame(2);
+    EXPECT_FALSE(layout->activeSelf());
+    touch->touchSeen = true;  // what the window reports for a real finger
+    Frame();
     EXPECT_TRUE(layout->activeSelf());
 
     ws::Engine other;
@@ -147,6 +152,7 @@ TEST_F(TouchTest, DragOnTheRightTurnsTheViewAlikeOnEveryScreen) {
 
 TEST_F(TouchTest, DragsThatStartOnTheLeftOnAControlOrOnTheInterfaceDoNotLook) {
     touch->forceShow = true;
+    touch->lookFrom = 0.4f;
     Frame();
     for (auto [from, to] :
          {std::pair{ws::Vector2{300, 600}, ws::Vector2{500, 700}},        // left part
@@ -186,6 +192,66 @@ TEST_F(TouchTest, ControlsHoldWhileTheirFingerStaysDownBesideALookingFinger) {
     Frame(2);
     EXPECT_FALSE(ws::Input::GetButton("Fire1"));
     EXPECT_FLOAT_EQ(fire->gameObject()->GetComponent<ws::Image>()->color.a, 0.3f);
+}
+
+TEST_F(TouchTest, APanelOverThePlayScreenHidesTheControlsAndLetsGoOfThem) {
+    touch->forceShow = true;
+    ws::GameObject* play = Canvas("PlayScreen", nullptr, 0);
+    auto* group = play->AddComponent<ws::CanvasGroup>();
+    controls->playScreen = group;
+    Frame();
+    ASSERT_TRUE(layout->activeSelf());
+    script->TouchDown(3, {1700, 200});  // on Fire
+    Frame(2);
+    ASSERT_TRUE(ws::Input::GetButton("Fire1"));
+
+    group->interactable = false;  // the pause panel opens: the play screen is closed
+    Frame(2);
+    EXPECT_FALSE(layout->activeSelf());
+    EXPECT_FALSE(ws::Input::GetButton("Fire1"));
+
+    script->TouchUp(3);
+    group->interactable = true;
+    Frame(2);
+    EXPECT_TRUE(layout->activeSelf());
+    EXPECT_FALSE(ws::Input::GetButton("Fire1"));
+}
+
+TEST_F(TouchTest, TheDrawerOpensAndShutsAndItsControlsWorkOnlyWhileOpen) {
+    touch->forceShow = true;
+    ws::TouchControl* more = Control("More", layout, {100, 100, 100, 100}, "", "");
+    ws::GameObject* drawer = Rect("Drawer", layout, {0, 0, 0, 0})->gameObject();
+    drawer->SetActive(false);
+    more->toggles = drawer;
+    Control("Jump", drawer, {100, 250, 100, 100}, "Jump", "");
+    Frame();
+
+    auto tap = [&](int finger, ws::Vector2 at) {
+        script->TouchDown(finger, at);
+        Frame(2);
+        const bool held = ws::Input::GetButton("Jump");
+        script->TouchUp(finger);
+        Frame(2);
+        return held;
+    };
+    EXPECT_FALSE(tap(1, {150, 300}));  // shut: nothing there
+    tap(2, {150, 150});
+    EXPECT_TRUE(drawer->activeSelf());
+    EXPECT_TRUE(tap(3, {150, 300}));
+    tap(4, {150, 150});
+    EXPECT_FALSE(drawer->activeSelf());
+    EXPECT_FALSE(tap(5, {150, 300}));
+}
+
+TEST_F(TouchTest, TheLookPadAndFreeScreenAnywhereTurnTheView) {
+    touch->forceShow = true;
+    touch->lookFrom = 0;
+    // A surface of the layout that is no control: the look pad.
+    Rect("LookPad", layout, {100, 500, 200, 200})->gameObject()->AddComponent<ws::Image>();
+    Frame();
+    EXPECT_GT(LookOfDrag({200, 600}, {300, 600}).x, 0.0f);  // on the pad
+    EXPECT_GT(LookOfDrag({500, 900}, {600, 900}).x, 0.0f);  // far left, free screen
+    EXPECT_EQ(LookOfDrag({1700, 200}, {1800, 200}), (ws::Vector2{}));  // from Fire
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(InputTest, ReadingAnUnknownNameLogsOnceAndReadsNothing) {
     for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Fire1", "Aim"})
         Input::GetAxis(a);
     for (const char* b : {"Fire1", "Fire2", "Aim", "Jump", "Crouch", "Reload", "ThrowGrenade",
-                          "Melee", "Inventory", "Action", "Quit"})
+                          "Melee", "Inventory", "Action", "Quit", "Submit", "Cancel"})
         Input::GetButton(b);
     EXPECT_EQ(engine.log().errors(), 2u);
 }

@@ -1,5 +1,6 @@
 // Rigid bodies: gravity, forces, explosions, the fixed step and copies of templates.
 #include "physics_fixture.h"
+#include "engine/core/engine_access.h"
 #include "platform/time.h"
 
 namespace ws::test {
@@ -86,6 +87,24 @@ TEST_F(BodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
     EXPECT_LT(rb->transform()->position().y, -0.5f);
 }
 
+TEST_F(BodyTest, AForceOnAKinematicBodyActsOnlyIfItTurnsDynamicBeforeTheNextStep) {
+    // A flying bird is kinematic until a shot kills it; the shot's push comes first.
+    Rigidbody* shot = Ball("shot", {0, 10, 0});
+    Rigidbody* missed = Ball("missed", {5, 10, 0});
+    shot->isKinematic = missed->isKinematic = true;
+    FixedStep();
+    for (Rigidbody* rb : {shot, missed})
+        rb->AddForceAtPosition({0, 0, 500}, rb->transform()->position());
+    shot->isKinematic = false;
+    FixedStep();
+    EXPECT_GT(shot->velocity().z, 1);
+    FixedStep();
+    EXPECT_EQ(missed->transform()->position(), (Vector3{5, 10, 0}));
+    missed->isKinematic = false;  // too late: the force went with its step
+    Run(0.5f);
+    EXPECT_EQ(missed->velocity(), Vector3::zero());
+}
+
 TEST_F(BodyTest, ExplosionPushesANearBodyMoreThanAFarOne) {
     Rigidbody* near = Ball("near", {1.5f, 0, 0});
     Rigidbody* far = Ball("far", {-4, 0, 0});
@@ -129,7 +148,7 @@ TEST_F(BodyTest, CopyOfALiveBodyGetsABodyOfItsOwn) {
     GameObject* copy = Instantiate(rb->gameObject(), Vector3{5, 0, 10}, Quaternion::identity());
     auto* copyBody = copy->GetComponent<Rigidbody>();
     ASSERT_NE(copyBody, nullptr);
-    EXPECT_NE(copyBody->physicsState(), rb->physicsState());
+    EXPECT_NE(copyBody->physicsState(ws::EngineOnly()), rb->physicsState(ws::EngineOnly()));
     EXPECT_FLOAT_EQ(copyBody->mass, 3);
     EXPECT_FALSE(copyBody->useGravity);
 

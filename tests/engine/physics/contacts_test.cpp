@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "physics_fixture.h"
+#include "platform/layers.h"
 
 namespace ws::test {
 namespace {
@@ -105,6 +106,32 @@ TEST_F(ContactTest, IgnoredPairsPassThroughWithoutCallbacks) {
         Physics::GetIgnoreCollision(a->GetComponent<Collider>(), b->GetComponent<Collider>()));
     Run(1);  // overlapping again, they push apart
     EXPECT_GT(Vector3::Distance(a->transform()->position(), b->transform()->position()), 0.9f);
+}
+
+TEST_F(ContactTest, LayersThatDoNotMeetPassThroughWithoutCallbacks) {
+    // The game's table: birds pass through birds, and meet everything else.
+    ASSERT_TRUE(Layers::Load(WS_CONTENT_DIR "/layers.json"));
+    const int bird = Layers::NameToLayer("Bird");
+    Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    struct Case {
+        int lowerLayer;
+        bool meets;
+    };
+    float x = 0;
+    for (Case c : {Case{bird, false}, Case{0, true}}) {
+        Rigidbody* lower = Ball("lower", {x, 2, 0}, 0.5f);
+        Rigidbody* upper = Ball("upper", {x, 3.2f, 0}, 0.5f, true);
+        lower->isKinematic = true;
+        lower->gameObject()->set_layer(c.lowerLayer);
+        upper->gameObject()->set_layer(bird);
+        auto* log = upper->gameObject()->AddComponent<Recorder>();
+        Run(1.5f);
+        // Hearing of the floor only, or of the lower ball first.
+        ASSERT_FALSE(log->log.empty());
+        EXPECT_EQ(log->log.front(), c.meets ? "collision lower" : "collision floor");
+        EXPECT_NEAR(upper->transform()->position().y, c.meets ? 3 : 0.5f, 0.1f) << c.lowerLayer;
+        x += 10;
+    }
 }
 
 TEST_F(ContactTest, CallbackThatSwitchesAnObjectOffStopsItsOtherEvents) {

@@ -24,6 +24,11 @@ TEST(Layers, TheGameFileNamesItsLayers) {
     EXPECT_EQ(Layers::LayerToName(3), "");
     EXPECT_EQ(Layers::LayerToName(32), "");
     EXPECT_EQ(Layers::GetMask({"Bird", "Dog", "Nothing"}).value, (1u << 8) | (1u << 9));
+    // Birds pass through birds; everything else meets everything.
+    EXPECT_FALSE(Layers::Meet(8, 8));
+    EXPECT_TRUE(Layers::Meet(8, 9));
+    EXPECT_TRUE(Layers::Meet(0, 0));
+    EXPECT_TRUE(Layers::Meet(8, 40));
 }
 
 TEST(Layers, ABadFileIsRejectedWithItsPlaceAndChangesNothing) {
@@ -41,12 +46,17 @@ TEST(Layers, ABadFileIsRejectedWithItsPlaceAndChangesNothing) {
         {"{\"names\": []}", "expected the key \"layers\""},
         {"{\n  \"layers\": [\"Default\", \"Open", "test.json:2:"},
         {"{\"layers\": [" + names31 + ",\"x\"]} trailing", "expected the end"},
+        {"{\"layers\": [" + names31 + ",\"x\"], \"ignore\": [[\"x\", \"y\"]]}",
+         "expected a layer name, got \"y\""},
+        {"{\"layers\": [" + names31 + ",\"x\"], \"pairs\": []}", "expected the key \"ignore\""},
+        {"{\"layers\": [" + names31 + ",\"x\"], \"ignore\": [[\"x\"]]}", "expected ','"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(Layers::Parse(c.json, "test.json", &error)) << c.json;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(Layers::NameToLayer("Bird"), 8);
+        EXPECT_FALSE(Layers::Meet(8, 8)) << "the game's own pairs stay";
     }
     std::string error;
     EXPECT_FALSE(Layers::Load("/nonexistent/layers.json", &error));

@@ -124,52 +124,123 @@ TEST(SqlitePrefs, AFrameWritesOnlyTheKeysThatChanged) {
     EXPECT_EQ(other.One("SELECT typeof(value) FROM prefs WHERE key = 'vol'"), "text");
 }
 
-// Values some other program put under a key, read as the other type.
-TEST(SqlitePrefs, AValueOfTheOtherTypeReadsEmptyWarnsOnceAndIsKept) {
+// Values some other program put under a key. Whole numbers in text read as numbers, big
+// integers saturate, the rest reads empty; whatever the game could not read in full is in
+// a copy of the file before the game's own value replaces it.
+TEST(SqlitePrefs, AValueOfAnotherTypeIsReadSoundlyAndKeptInACopyBeforeItIsReplaced) {
     struct Case {
         const char* key;
         const char* sqlValue;
         bool readAsInt;
-        const char* storedType;
+        int readsInt;  // readAsInt
+        bool copied;   // must live on in the copy
     };
     const Case cases[] = {
-        {"Stars", "13", false, "integer"},
-        {"TotalCoins", "'lots'", true, "text"},
-        {"ratio", "1.5", true, "real"},
-        {"huge", "1099511627776", true, "integer"},  // beyond 32 bits
-        {"blob", "x'00ff'", false, "blob"},
+        {"TotalCoins", "'500'", true, 500, false},
+        {"negative", "'-250'", true, -250, false},
+        {"huge", "1099511627776", true, INT_MAX, true},  // 2^40
+        {"hugeText", "'-99999999999999999999'", true, INT_MIN, true},
+        {"ratio", "1.5", true, 0, true},
+        {"levelscleared", "'seven'", true, 0, true},
+        {"Stars", "13", false, 0, true},
+        {"blob", "x'00ff'", false, 0, true},
     };
+    const char* kLayout =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, "
+        "WITHOUT ROWID";
+    TempDir dir;
+    {
+        RawDb raw(dir.file());
+        raw.Exec(kLayout);
+        for (const Case& c : cases)
+            raw.Exec(std::string("INSERT INTO prefs VALUES('") + c.key + "', " + c.sqlValue + ")");
+        raw.Exec("INSERT INTO prefs VALUES('untouched', 2.5)");
+    }
+    auto originalOf = [&](RawDb& db, const Case& c) {
+        return db.One(std::string("SELECT typeof(value) || ':' || quote(value) FROM prefs WHERE "
+                                  "key = '") +
+                      c.key + "'");
+    };
+    std::vector<std::string> originals;
+    {
+        RawDb raw(dir.file());
+        for (const Case& c : cases) originals.push_back(originalOf(raw, c));
+    }
+    ws::Engine engine;
+    auto store = OpenStore(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (int read = 0; read < 3; ++read) {
+            if (c.readAsInt)
+                EXPECT_EQ(store->GetInt(c.key), c.readsInt);
+            else
+                EXPECT_EQ(store->GetString(c.key), "");
+        }
+        EXPECT_EQ(LogLines(engine, std::string("\"") + c.key + "\" holds"), 1);
+    }
+    // Text digits turned into the number they read as need no copy.
+    store->SetInt("TotalCoins", 908);
+    store->Flush();
+    EXPECT_TRUE(store->keptCopy().empty());
+
+    for (const Case& c : cases) {
+        if (c.readAsInt)
+            store->SetInt(c.key, 1);
+        else
+            store->SetString(c.key, "13,");
+    }
+    store->Flush();
+    ASSERT_FALSE(store->keptCopy().empty());
+    std::string copy = store->keptCopy();
+    EXPECT_TRUE(copy.starts_with(dir.file() + ".kept-")) << copy;
+    std::string logged;
+    for (const std::string& line : engine.log().tail())
+        if (line.find(copy) != std::string::npos) logged = line;
+    for (const Case& c : cases)
+        EXPECT_EQ(logged.find(std::string("\"") + c.key + "\"") != std::string::npos, c.copied)
+            << c.key << ": " << logged;
+    store->SetInt("huge", 2);  // a later save needs no second copy
+    ASSERT_TRUE(store->Close());
+
+    size_t copies = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        copies += e.path().filename().string().starts_with("prefs.sqlite3.kept-");
+    EXPECT_EQ(copies, 1u);
+    RawDb kept(copy), now(dir.file());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (c.copied) {
+            EXPECT_EQ(originalOf(kept, c), originals[i]) << c.key;
+        }
+        EXPECT_EQ(
+            now.One(std::string("SELECT quote(value) FROM prefs WHERE key = '") + c.key + "'"),
+            c.readAsInt ? (std::string(c.key) == "huge" ? "2" : "1") : "'13,'")
+            << c.key;
+    }
+    EXPECT_EQ(now.One("SELECT value FROM prefs WHERE key = 'untouched'"), "2.5");
+}
+
+// Rows no game wrote: an empty key, a key that is not text. They stay out of the game's
+// sight and in the file.
+TEST(SqlitePrefs, RowsWithAnEmptyOrNonTextKeyAreLeftOut) {
     TempDir dir;
     {
         RawDb raw(dir.file());
         raw.Exec(
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, "
+            "CREATE TABLE prefs(key ANY PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, "
             "WITHOUT ROWID");
-        for (const Case& c : cases)
-            raw.Exec(std::string("INSERT INTO prefs VALUES('") + c.key + "', " + c.sqlValue + ")");
+        raw.Exec("INSERT INTO prefs VALUES('', 408), (7, 'seven'), ('TotalCoins', 1234)");
     }
     ws::Engine engine;
     {
         auto store = OpenStore(dir);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.key);
-            for (int read = 0; read < 3; ++read) {
-                if (c.readAsInt)
-                    EXPECT_EQ(store->GetInt(c.key), 0);
-                else
-                    EXPECT_EQ(store->GetString(c.key), "");
-            }
-            EXPECT_EQ(LogLines(engine, std::string("\"") + c.key + "\""), 1);
-        }
-        store->SetInt("vol", 1);  // a save must leave the other keys alone
+        EXPECT_EQ(store->table().size(), 1u);
+        EXPECT_EQ(store->GetInt("TotalCoins"), 1234);
+        EXPECT_EQ(store->GetInt(""), 0);
+        EXPECT_EQ(LogLines(engine, "Left out 2 row(s)"), 1);
+        store->SetInt("TotalCoins", 1300);
     }
-    RawDb raw(dir.file());
-    for (const Case& c : cases)
-        EXPECT_EQ(
-            raw.One(std::string("SELECT typeof(value) FROM prefs WHERE key = '") + c.key + "'"),
-            c.storedType)
-            << c.key;
-    EXPECT_EQ(raw.One("SELECT value FROM prefs WHERE key = 'TotalCoins'"), "lots");
+    EXPECT_EQ(RawDb(dir.file()).One("SELECT count(*) FROM prefs"), "3");
 }
 
 // Each maker writes a file into the folder; the store must move it aside untouched.
@@ -244,14 +315,20 @@ TEST(SqlitePrefs, AnEmptyFileIsAnEmptyDatabaseAndStays) {
     EXPECT_EQ(OpenStore(dir)->GetInt("vol"), 1);
 }
 
+// A store that gives up quickly on a locked file, and retries after `retryMs`.
+std::unique_ptr<ws::SqlitePrefs> QuickStore(const TempDir& dir, int retryMs = 2000) {
+    ws::SqlitePrefsOptions fast;
+    fast.busyTimeoutMs = 20;
+    fast.closeTimeoutMs = 20;
+    fast.retryMs = retryMs;
+    return OpenStore(dir, fast);
+}
+
 // Another program holds the write lock: saves fail, the game runs on, nothing is lost.
 TEST(SqlitePrefs, ASaveThatFailsKeepsTheValuesAndTriesAgainOnTheNextChange) {
     TempDir dir;
     ws::Engine engine;
-    ws::SqlitePrefsOptions fast;
-    fast.busyTimeoutMs = 20;
-    fast.closeTimeoutMs = 20;
-    auto store = OpenStore(dir, fast);
+    auto store = QuickStore(dir);
     store->SetInt("TotalCoins", 10);
     store->Flush();
 
@@ -286,6 +363,46 @@ TEST(SqlitePrefs, ASaveThatFailsKeepsTheValuesAndTriesAgainOnTheNextChange) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"TotalCoins\"=55"), std::string::npos);
     EXPECT_NE(error.find("\"TotalCoins\"=55"), std::string::npos) << error;
     locker.Exec("ROLLBACK");
+}
+
+// A disk that was full may have room again: the store tries again on its own.
+TEST(SqlitePrefs, AFailedSaveIsTriedAgainWhileNothingChanges) {
+    TempDir dir;
+    ws::Engine engine;
+    auto store = QuickStore(dir, 0);
+    RawDb locker(dir.file());
+    locker.Exec("BEGIN IMMEDIATE");
+    store->SetInt("TotalCoins", 20);
+    store->Flush();
+    EXPECT_TRUE(store->failing());
+    locker.Exec("ROLLBACK");
+    store->Flush();
+    EXPECT_FALSE(store->failing());
+    EXPECT_TRUE(store->saved());
+    EXPECT_EQ(RawDb(dir.file()).One("SELECT value FROM prefs WHERE key = 'TotalCoins'"), "20");
+}
+
+// One game writes a folder at a time; the reading tool opens it alongside.
+TEST(SqlitePrefs, OneWritingStorePerFolderWithReadersAlongside) {
+    TempDir dir;
+    auto first = OpenStore(dir);
+    first->SetInt("TotalCoins", 40);
+    first->Flush();
+
+    std::string error;
+    EXPECT_FALSE(ws::SqlitePrefs::Open(dir.path(), &error));
+    EXPECT_NE(error.find("the data folder " + dir.path() + " is in use by another copy"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("(process " + std::to_string(getpid()) + ")"), std::string::npos) << error;
+
+    ws::SqlitePrefsOptions reader;
+    reader.create = false;
+    reader.lockFolder = false;
+    EXPECT_EQ(OpenStore(dir, reader)->GetInt("TotalCoins"), 40);
+
+    first.reset();
+    EXPECT_EQ(OpenStore(dir)->GetInt("TotalCoins"), 40);
 }
 
 TEST(SqlitePrefs, OpeningNamesTheFolderOrFileThatIsMissing) {

@@ -2,7 +2,7 @@
 // exists, and the picture has sky above, ground below and the gun in hand.
 #include <cstdlib>
 
-#include "content/art/art.h"
+#include "game/art/art.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
 #include "tests/engine/render/render_fixture.h"

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -51,7 +53,9 @@ protected:
     static void SetUpTestSuite() {
         if (context_ || !contextError_.empty()) return;  // one context for every suite
         context_ = new ws::Window();
-        if (!context_->OpenOffscreen(&contextError_)) {
+        // WS_RENDER_GLES=1: the same cases on OpenGL ES 3.0, what the browser build draws on.
+        const char* gles = std::getenv("WS_RENDER_GLES");
+        if (!context_->OpenOffscreen(&contextError_, gles && std::string_view(gles) == "1")) {
             delete context_;
             context_ = nullptr;
         }

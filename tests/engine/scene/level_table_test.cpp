@@ -123,6 +123,14 @@ TEST_F(LevelTableTest, FaultsInTheTableNameTheirPlace) {
         {R"({"columns": {"speed": "A.b"}, "levels": []})",
          "levels.json: columns.speed: not a column that sets a field"},
         {R"({"levels": [)", "levels.json: malformed JSON at line 1"},
+        {R"({"levels": [{"ground": "Field", "timer": 1e999}]})",
+         "levels.json: malformed JSON: number overflow parsing '1e999'"},
+        {R"({"levels": [{"ground": "Field", "timer": 1e300, "hunt": 1, "points": 1, "fetched": 1,
+             "birdsOnSight": 1, "redBirds": false, "bonus": false}]})",
+         "levels.json: levels[0].timer: the number 1e+300 is too large"},
+        {R"({"levels": [{"ground": "Field", "timer": 60, "hunt": 18446744073709551615,
+             "points": 1, "fetched": 1, "birdsOnSight": 1, "redBirds": false, "bonus": false}]})",
+         "levels.json: levels[0].hunt: expected a whole number 0 or more"},
     };
     for (const Case& c : cases) {
         Write("levels.json", c.text);

@@ -1,4 +1,5 @@
 // The dog: idle walks, fetches, the dog button, where fetches are reported.
+#include "game/hunt/DogMarker.h"
 #include "game/level/DogRetrieveBrid.h"
 #include "platform/animation.h"
 #include "platform/prefs.h"
@@ -158,6 +159,57 @@ TEST_F(DogTest, LevelStartResetsTheSavedFetchCount) {
     EXPECT_EQ(ws::Prefs::GetInt("DogsFetchingUpdated"), 0);
     Dog()->StartMoving();
     EXPECT_FALSE(Dog()->startMoving) << "nothing to fetch yet";
+}
+
+// The dog's marker: none for an idle dog close by; over a far dog; at the edge of the
+// screen, with its arrow turned towards the dog, while the dog is out of view on a fetch.
+TEST_F(DogTest, TheMarkerShowsAFarDogAndPointsToOneOutOfViewOnAFetch) {
+    Load(3);
+    Frames(1);
+    ws::GameObject* canvas = engine_.CreateObject("MarkerCanvas");
+    canvas->AddComponent<ws::RectTransform>();
+    canvas->AddComponent<ws::Canvas>();
+    ws::GameObject* go = engine_.CreateObject("DogMarker", canvas->transform());
+    go->AddComponent<ws::RectTransform>()->sizeDelta = {84, 84};
+    auto* group = go->AddComponent<ws::CanvasGroup>();
+    auto* marker = go->AddComponent<DogMarker>();
+    ws::GameObject* arrow = engine_.CreateObject("Arrow", go->transform());
+    arrow->AddComponent<ws::RectTransform>();
+    marker->arrow = arrow;
+
+    struct Case {
+        const char* name;
+        ws::Vector3 dogAt;
+        bool fetching;
+        bool shown, atEdge;
+        ws::Vector2 near;  // where the marker should be, within a few pixels (when shown)
+    };
+    const float edge = 64;  // the margin, on a 1080-high screen
+    const Case cases[] = {
+        {"idle close by", {4, 0, 4}, false, false, false, {}},
+        {"idle close behind", {0, 0, -6}, false, false, false, {}},
+        {"far in front", {0, 0, 40}, false, true, false, {960, 540 - 0.4f / 40 * 540 / std::tan(30 * ws::Mathf::Deg2Rad)}},
+        {"fetching behind", {0, 0, -8}, true, true, true, {960, edge}},
+        {"fetching off to the right", {30, 0, 5}, true, true, true, {1920 - edge, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dog()->transform()->SetPosition(c.dogAt);
+        Dog()->startMoving = c.fetching;
+        Dog()->move2Player = false;
+        Frames(1);
+        Dog()->transform()->SetPosition(c.dogAt);  // the dog's own step moved it a little
+        marker->LateUpdate();
+        EXPECT_EQ(group->alpha > 0.5f, c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(arrow->activeSelf(), c.atEdge);
+        ws::Vector2 at = go->GetComponent<ws::RectTransform>()->position();
+        EXPECT_NEAR(at.x, c.near.x, 4.0f);
+        if (c.near.y > 0) {
+            EXPECT_NEAR(at.y, c.near.y, 4.0f);
+        }
+    }
+    Dog()->startMoving = false;
 }
 
 }  // namespace

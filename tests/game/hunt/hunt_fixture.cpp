@@ -181,6 +181,7 @@ HuntTest::HuntTest() : scenes_(std::make_unique<Scenes>(*this)) {
     birdTemplate->AddComponent<ws::SphereCollider>()->radius = 0.5f;
     auto* body = birdTemplate->AddComponent<ws::Rigidbody>();
     body->useGravity = false;
+    body->isKinematic = true;
     auto* fly = birdTemplate->AddComponent<ws::Animation>();
     fly->clip = Clip("TestFly", 0.4f, ws::WrapMode::Loop);
     ws::GameObject* mesh = engine_.CreateObject("Body", birdTemplate->transform(), &library);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/art/terrain.h"
+#include "game/art/terrain.h"
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
@@ -102,6 +102,8 @@ TEST_F(MeadowTest, BirdTemplatesComeInShopOrderReadyToFlyAndFall) {
         EXPECT_NE(bird->GetComponent<ws::Collider>(), nullptr);
         ASSERT_NE(bird->GetComponent<ws::Rigidbody>(), nullptr);
         EXPECT_FALSE(bird->GetComponent<ws::Rigidbody>()->useGravity);
+        EXPECT_TRUE(bird->GetComponent<ws::Rigidbody>()->isKinematic) << "until it is shot";
+        EXPECT_FALSE(ws::Layers::Meet(bird->layer(), bird->layer())) << "birds never meet";
         auto* clips = bird->GetComponent<ws::Animation>();
         ASSERT_NE(clips, nullptr);
         ASSERT_NE(clips->clip, nullptr);

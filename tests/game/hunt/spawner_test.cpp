@@ -1,8 +1,10 @@
 // The spawner and the birds: waves, sides, templates, death, red birds, the tutorial level.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
 
+#include "game/hunt/RedBirdCue.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -104,8 +106,9 @@ TEST_F(HuntTest, TemplateIsLookedUpForEveryBirdAndBadSelectionsSendNone) {
         int selected;
         const char* made;  // null: no bird
     };
-    for (Case c : {Case{0, "TestBird(Clone)"}, Case{1, "SecondBird(Clone)"}, Case{2, nullptr},
-                   Case{-1, nullptr}}) {
+    // A saved bird this level does not have sends the first bird type.
+    for (Case c : {Case{0, "TestBird(Clone)"}, Case{1, "SecondBird(Clone)"}, Case{2, "TestBird(Clone)"},
+                   Case{-1, "TestBird(Clone)"}}) {
         SCOPED_TRACE(c.selected);
         ws::Prefs::SetInt("BirdSelected", c.selected);
         size_t before = Birds().size();
@@ -197,7 +200,7 @@ void PrintTo(const RedCase& c, std::ostream* os) {
 
 class RedBirdTest : public HuntTest, public ::testing::WithParamInterface<RedCase> {};
 
-TEST_P(RedBirdTest, RedBirdsOnlyFromLevelTwelveWithTheSwitch) {
+TEST_P(RedBirdTest, RedBirdsOnlyWithTheSwitchTheLevelTableSets) {
     layout.birdsOnSight = 40;
     layout.suddenBird = GetParam().suddenBird;
     Load(GetParam().level);
@@ -226,8 +229,44 @@ TEST_P(RedBirdTest, RedBirdsOnlyFromLevelTwelveWithTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RedBirdTest,
-                         ::testing::Values(RedCase{11, true, false}, RedCase{12, false, false},
-                                           RedCase{12, true, true}));
+                         ::testing::Values(RedCase{12, false, false}, RedCase{12, true, true},
+                                           RedCase{5, true, true}));
+
+// The red bird's second cue, for players who cannot see its colour: it flashes towards
+// white and back while it flies, and stops once it is shot. Other birds show nothing.
+TEST_F(HuntTest, RedBirdsFlashUntilTheyAreShot) {
+    birdTemplate->AddComponent<RedBirdCue>();
+    layout.birdsOnSight = 20;
+    layout.suddenBird = true;
+    Load(12);
+    Frames(1);
+    auto colourOf = [](BirdsMoving* b) {
+        return b->colorBird->GetComponent<ws::MeshRenderer>()->material()->color;
+    };
+    BirdsMoving* red = nullptr;
+    for (BirdsMoving* b : Birds()) {
+        EXPECT_EQ(b->GetComponent<RedBirdCue>()->showing(), b->isRed());
+        if (b->isRed() && !red) red = b;
+    }
+    ASSERT_NE(red, nullptr);
+    float whitest = 0;  // how far towards white the red bird's body came
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        whitest = std::max(whitest, colourOf(red).g);
+        for (BirdsMoving* b : Birds()) {
+            if (!b->isRed()) {
+                EXPECT_EQ(colourOf(b), ws::Color::white());
+            }
+        }
+    }
+    EXPECT_GT(whitest, 0.6f);
+
+    ShootAt(red->transform()->position());
+    Frames(2);
+    ASSERT_TRUE(red->die);
+    EXPECT_EQ(colourOf(red), ws::Color::red());
+    EXPECT_FALSE(red->GetComponent<RedBirdCue>()->showing());
+}
 
 TEST_F(HuntTest, TutorialBirdsStayPutAndAreNeitherReplacedNorSwitchedOff) {
     layout.birdsOnSight = 2;
@@ -248,10 +287,12 @@ TEST_F(HuntTest, TutorialBirdsStayPutAndAreNeitherReplacedNorSwitchedOff) {
     EXPECT_EQ(Birds().size(), 2u);
 }
 
-TEST_F(HuntTest, BirdsOfAFlockStopColliding) {
+TEST_F(HuntTest, ABirdThatTouchesAnotherStopsCollidingWithIt) {
     Load(3);
     BirdsMoving* a = PlaceBird({0, 10, 20});
     BirdsMoving* b = PlaceBird({0, 10, 20.6f});
+    // Flying birds are kinematic and never touch; a shot one is a body that does.
+    a->DieBird();
     Frames(3);
     EXPECT_TRUE(ws::Physics::GetIgnoreCollision(a->GetComponent<ws::Collider>(),
                                                 b->GetComponent<ws::Collider>()));

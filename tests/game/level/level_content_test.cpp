@@ -2,7 +2,9 @@
 // table, played through the pointer on its buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "app/setup.h"
@@ -12,13 +14,15 @@
 #include "engine/scene/scene_files.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/register.h"
+#include "game/hunt/DogAI.h"
+#include "game/hunt/HitMark.h"
 #include "game/hunt/raycastfire.h"
-#include "game/level/AdHooks.h"
+#include "game/common/HookSlots.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
 #include "game/level/SimpleTimer.h"
 #include "game/level/register.h"
-#include "game/menus/Menu1.h"
+#include "game/common/Menu1.h"
 #include "game/menus/register.h"
 #include "platform/animation.h"
 #include "platform/config.h"
@@ -43,13 +47,16 @@ protected:
             return true;
         };
         interstitials = 0;
-        AdHooks::showInterstitial = [] { ++interstitials; };
+        hooks.showInterstitial = [] { ++interstitials; };
     }
-    ~LevelContentTest() override { AdHooks::showInterstitial = nullptr; }
+    ~LevelContentTest() override { hooks.showInterstitial = nullptr; }
 
     void Load(const std::string& name) {
         std::string error;
         ASSERT_TRUE(engine_.LoadSceneNow(name, &error)) << error;
+        // The level's ad controller took the hook as it woke; these tests count the requests
+        // rather than have an ad cover the panels they press.
+        hooks.showInterstitial = [] { ++interstitials; };
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_.Step(1.0f / 60.0f);
@@ -135,6 +142,12 @@ TEST_F(LevelContentTest, NamedObjectsAreInEveryLevel) {
     animator->SetBool("Animate", false);
     Frames(30);
     EXPECT_EQ(group->alpha, 0.0f);
+    // The hunt's overlay: the dog marker and the hit mark with its own sound.
+    ASSERT_NE(HitMark::instance.get(), nullptr);
+    ASSERT_NE(HitMark::instance->hitSound.get(), nullptr);
+    ASSERT_NE(HitMark::instance->hitSound->clip, nullptr);
+    EXPECT_EQ(HitMark::instance->hitSound->clip->name, "bird_hit");
+    EXPECT_NE(ws::GameObject::Find("DogMarker"), nullptr);
     // The level-clear panel's first three star children start hidden.
     ws::Transform* stars = At("LevelClear/Box/Stars")->transform();
     ASSERT_GE(stars->childCount(), 3);
@@ -201,6 +214,126 @@ TEST_F(LevelContentTest, TimerEndsTheLevelOnItsResultPanel) {
     Click("LevelClear/Box/Buttons/Next");
     for (int i = 0; i < 120 && engine_.activeScene()->name != "Level6"; ++i) Frames(1);
     EXPECT_EQ(engine_.activeScene()->name, "Level6");
+}
+
+// The figures stand in one order everywhere, hunted, points, fetched: across the play
+// screen's top bar, and down the level-clear and game-over panels, where the game-over
+// panel shows each target beside its figure.
+TEST_F(LevelContentTest, EveryScreenListsTheFiguresInOneOrder) {
+    Load("Level3");
+    Frames(1);
+    auto centre = [&](const std::string& path) {
+        ws::GameObject* go = At(path);
+        if (!go) {
+            ADD_FAILURE() << "no " << path;
+            return ws::Vector2{};
+        }
+        auto* rt = go->GetComponent<ws::RectTransform>();
+        return rt->LocalToScreen(rt->rect().center());
+    };
+    auto leftToRight = [&](std::initializer_list<const char*> paths) {
+        std::vector<float> x;
+        for (const char* p : paths) x.push_back(centre(p).x);
+        EXPECT_TRUE(std::is_sorted(x.begin(), x.end())) << *paths.begin();
+    };
+    auto topToBottom = [&](std::initializer_list<const char*> paths) {
+        std::vector<float> y;
+        for (const char* p : paths) y.push_back(-centre(p).y);
+        EXPECT_TRUE(std::is_sorted(y.begin(), y.end())) << *paths.begin();
+    };
+    leftToRight({"PlayScreen/TopBar/Hunted", "PlayScreen/TopBar/Points", "PlayScreen/TopBar/Fetched"});
+    topToBottom({"LevelClear/Box/Figures/BirdsHuntedValue", "LevelClear/Box/Figures/PointsValue",
+                 "LevelClear/Box/Figures/BirdsFetchedValue"});
+    for (const char* row : {"Hunted", "Points", "Fetched"}) {
+        SCOPED_TRACE(row);
+        std::string r = row;
+        float value = centre("GameOver/Box/Figures/" + r + "Value").y;
+        EXPECT_FLOAT_EQ(centre("GameOver/Box/FigureLabels/" + r + "Label").y, value);
+        EXPECT_FLOAT_EQ(centre("GameOver/Box/Targets/" + r + "Target").y, value);
+        EXPECT_LT(centre("GameOver/Box/Figures/" + r + "Value").x,
+                  centre("GameOver/Box/Targets/" + r + "Target").x);
+    }
+    topToBottom({"GameOver/Box/Figures/HuntedValue", "GameOver/Box/Figures/PointsValue",
+                 "GameOver/Box/Figures/FetchedValue"});
+
+    ws::LevelRow row = ws::Levels::Row(3);
+    EXPECT_EQ(TextAt("GameOver/Box/Targets/HuntedTarget"), "/" + std::to_string(row.hunt));
+    EXPECT_EQ(TextAt("GameOver/Box/Targets/PointsTarget"), "/" + std::to_string(row.points));
+    EXPECT_EQ(TextAt("GameOver/Box/Targets/FetchedTarget"), "/" + std::to_string(row.fetched));
+    // The figures land in their rows.
+    GamePlayController::instance->UpdateInfo(1, 7, 0);
+    GamePlayController::instance->LevelClear();
+    EXPECT_EQ(TextAt("GameOver/Box/Figures/HuntedValue"), "1");
+    EXPECT_EQ(TextAt("GameOver/Box/Figures/PointsValue"), "7");
+    EXPECT_EQ(TextAt("GameOver/Box/Figures/FetchedValue"), "0");
+}
+
+// Shooting the dog loses the level, also when the countdown runs out before the game-over
+// panel comes: the countdown then neither rates the level nor records anything.
+TEST_F(LevelContentTest, AShotDogLosesTheLevelEvenWhenTheCountdownEndsFirst) {
+    ws::LevelRow row = ws::Levels::Row(4);
+    for (float timeLeft : {1.5f, 10.0f}) {  // before and after the game over has come
+        SCOPED_TRACE(timeLeft);
+        ws::Prefs::SetString("Stars", "");
+        ws::Prefs::SetInt("levelscleared", 0);
+        Load("Level4");
+        Frames(1);
+        // Every target met, so that a rating would clear the level with three stars.
+        raycastfire::instance->totalHits = row.hunt;
+        raycastfire::instance->totalhitPoints = row.points;
+        ws::Prefs::SetInt("DogsFetchingUpdated", row.fetched);
+        DogAI::instance->GameOver();  // what a shot on the dog does
+        At("PlayScreen/TopBar/Time/Timer")->GetComponent<SimpleTimer>()->targetTime = timeLeft;
+        Frames(60 * 12);
+        EXPECT_TRUE(GameManager::GameOver);
+        EXPECT_TRUE(Panel("GameOver")->isOpen());
+        EXPECT_FALSE(Panel("LevelClear")->isOpen());
+        EXPECT_EQ(GamePlayController::instance->totalStars, 0);
+        EXPECT_EQ(ws::Prefs::GetString("Stars"), "");
+        EXPECT_EQ(ws::Prefs::GetInt("levelscleared"), 0);
+        EXPECT_EQ(ws::Prefs::GetInt("LevelClear"), 0);
+    }
+}
+
+// The mouse that clicks a panel's button is also the fire button: the click must not shoot,
+// neither behind the level-clear panel nor behind the game-over panel, where time runs on.
+// (In play the mouse is held by the view; here a tap stands for the click's pointer.)
+TEST_F(LevelContentTest, ClicksOnResultPanelsNeverFireTheGun) {
+    auto shots = [&] { return engine_.log().Count("Firing Bullet"); };
+    // The press on the button is "Fire1" as well, as the mouse's left button is.
+    auto mouseClick = [&](const std::string& path) {
+        auto* rt = At(path)->GetComponent<ws::RectTransform>();
+        ws::Vector2 p = rt->LocalToScreen(rt->rect().center());
+        script_->TouchDown(7, p);
+        script_->HoldButton("Fire1");
+        Frames(3);
+        script_->TouchUp(7);
+        script_->ReleaseButton("Fire1");
+        Frames(3);
+    };
+    ws::LevelRow row = ws::Levels::Row(5);
+    Load("Level5");
+    Frames(1);
+    raycastfire::instance->totalHits = row.hunt;
+    At("PlayScreen/TopBar/Time/Timer")->GetComponent<SimpleTimer>()->targetTime = 1.2f;
+    Frames(90);
+    ASSERT_TRUE(Panel("LevelClear")->isOpen());
+    size_t before = shots();
+    mouseClick("LevelClear/Box/Buttons/Next");
+    EXPECT_EQ(shots(), before) << "the click on Next fired";
+    for (int i = 0; i < 120 && engine_.activeScene()->name != "Level6"; ++i) Frames(1);
+    ASSERT_EQ(engine_.activeScene()->name, "Level6");
+
+    // Lost: the game-over panel is up and the level runs on behind it.
+    At("PlayScreen/TopBar/Time/Timer")->GetComponent<SimpleTimer>()->targetTime = 1.2f;
+    Frames(90);
+    ASSERT_TRUE(Panel("GameOver")->isOpen());
+    before = shots();
+    script_->HoldButton("Fire1");
+    Frames(60);
+    script_->ReleaseButton("Fire1");
+    mouseClick("GameOver/Box/Buttons/Replay");
+    EXPECT_EQ(shots(), before) << "the gun fired behind the game-over panel";
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include "engine/animation/animation_system.h"
 #include "engine/core/register.h"
 #include "engine/ui/register.h"
-#include "game/level/AdHooks.h"
+#include "game/common/HookSlots.h"
 #include "game/level/register.h"
-#include "game/menus/register.h"
+#include "game/level/TutorialLevel.h"
+#include "game/common/register.h"
 #include "platform/animation.h"
 #include "platform/scenes.h"
 
@@ -96,6 +97,12 @@ void CodeScenes::BuildLevel(ws::SceneData& scene) {
     for (const char* f : {"Hunted", "Fetched", "Points"}) text(f, figures);
     gm->gameOverBG = figures;
     ws::GameObject* loading = panel("Loading", canvas);
+    if (tutorial) {
+        ws::GameObject* guide = make("Tutorial", canvas);
+        auto* t = guide->AddComponent<TutorialLevel>();
+        for (int i = 0; i < TutorialLevel::kPanels; ++i)
+            t->tutPanel.emplace_back(make("Panel" + std::to_string(i), guide));
+    }
 
     gm->gameplaymenu = play->GetComponent<Menu1>();
     gm->Pause_Menu = pause->GetComponent<Menu1>();
@@ -111,12 +118,12 @@ LevelTest::LevelTest() {
     ws::RegisterCoreTypes();
     ws::RegisterUiTypes();
     ws::RegisterAnimationTypes();
-    RegisterMenusTypes();
+    RegisterCommonTypes();
     RegisterLevelTypes();
     interstitials = 0;
     bannerRemovals = 0;
-    AdHooks::showInterstitial = [] { ++interstitials; };
-    AdHooks::destroyBanner = [] { ++bannerRemovals; };
+    hooks.showInterstitial = [] { ++interstitials; };
+    hooks.destroyBanner = [] { ++bannerRemovals; };
 
     auto* inputSystem = engine_.Add(std::make_unique<ws::InputSystem>(engine_));
     input_ = inputSystem->AddSource(std::make_unique<ws::ScriptedInput>());
@@ -133,8 +140,8 @@ LevelTest::LevelTest() {
 }
 
 LevelTest::~LevelTest() {
-    AdHooks::showInterstitial = nullptr;
-    AdHooks::destroyBanner = nullptr;
+    hooks.showInterstitial = nullptr;
+    hooks.destroyBanner = nullptr;
 }
 
 void LevelTest::Load(const std::string& name) {

@@ -19,7 +19,7 @@
 #include "game/level/TotalBirdHits.h"
 #include "game/level/TotalCoins.h"
 #include "game/level/gamplaymanager.h"
-#include "game/menus/Menu1.h"
+#include "game/common/Menu1.h"
 #include "platform/gameobject.h"
 #include "platform/ui.h"
 
@@ -35,6 +35,8 @@ public:
     // Targets and timer of the levels built from now on.
     int hunt = 4, points = 100, fetched = 1;
     float timer = 60;
+    // Levels built from now on carry the tutorial with its seven panels ("Canvas/Tutorial").
+    bool tutorial = false;
 
 private:
     void BuildLevel(ws::SceneData& scene);

@@ -1,9 +1,9 @@
 // The mission texts of the main menu and the mission it selects.
 #include <gtest/gtest.h>
 
-#include "game/level/MissionObjectiveText.h"
-#include "game/level/MissionSelection.h"
-#include "game/level/ObjectivesPanel.h"
+#include "game/menus/MissionObjectiveText.h"
+#include "game/menus/MissionSelection.h"
+#include "game/menus/ObjectivesPanel.h"
 #include "platform/levels.h"
 #include "platform/prefs.h"
 #include "tests/game/level/level_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "game/level/SavedKeys.h"
+#include "game/common/SavedKeys.h"
 #include "platform/prefs.h"
 #include "tests/game/level/level_fixture.h"
 

@@ -3,6 +3,7 @@
 
 #include "app/setup.h"
 #include "engine/scene/scene_files.h"
+#include "game/level/TutorialLevel.h"
 #include "platform/camera.h"
 
 TEST(ShippedLevels, EveryLevelOfTheTableBuilds) {
@@ -42,5 +43,13 @@ TEST(ShippedLevels, EveryLevelOfTheTableBuilds) {
     for (const std::string& name : engine.sceneList()) {
         ASSERT_TRUE(engine.LoadSceneNow(name, &error)) << name << ": " << error;
         EXPECT_NE(ws::Camera::main(), nullptr) << name << " has no main camera";
+        // The guide is the first level's alone, with every one of its panels.
+        const TutorialLevel* guide = TutorialLevel::instance.get();
+        EXPECT_EQ(guide != nullptr, name == "Level1") << name;
+        if (guide) {
+            ASSERT_EQ(guide->tutPanel.size(), size_t{TutorialLevel::kPanels});
+            for (const auto& panel : guide->tutPanel) EXPECT_TRUE(panel) << name;
+            EXPECT_TRUE(guide->openingHint);
+        }
     }
 }

@@ -1,15 +1,19 @@
 // The firearm: rate of fire and the reload on the last shot, the reload command, the view
 // kick, running, grenades and melee strikes, explosions, and the tutorial's reload step.
 #include <algorithm>
+#include <sstream>
+#include <string>
 #include <cmath>
 #include <ostream>
 
-#include "game/player/explosionForce.h"
-#include "game/player/grenade.h"
+#include "game/level/GameManager.h"
+#include "game/weapons/explosionForce.h"
+#include "game/weapons/grenade.h"
 #include "platform/audio.h"
 #include "platform/effects.h"
 #include "platform/physics.h"
 #include "platform/transform.h"
+#include "platform/ui.h"
 #include "tests/game/player/player_fixture.h"
 
 namespace wstest {
@@ -124,6 +128,85 @@ TEST_F(FirearmTest, AShotFlashesTheMuzzleAndEjectsACase) {
     ASSERT_EQ(cases.size(), 1u);
     const ws::Vector3 v = cases[0]->GetComponent<ws::Rigidbody>()->velocity();
     EXPECT_GT(std::hypot(v.x, v.z), 5.0f) << "pushed sideways out of the gun, not just falling";
+}
+
+// What holds a trigger press back, and for how long: a press that begins on a button or
+// while a panel is up fires nothing, even once the panel has gone, until it is let go.
+enum class HeldBack { Paused, GameOver, MouseOnAButton };
+void PrintTo(HeldBack c, std::ostream* os) {
+    *os << (c == HeldBack::Paused ? "Paused" : c == HeldBack::GameOver ? "GameOver" : "MouseOnAButton");
+}
+
+class HeldBackTest : public PlayerTest, public ::testing::WithParamInterface<HeldBack> {
+protected:
+    // A button in the middle of the screen, with the mouse free of the view.
+    void PressAButton() {
+        Look()->stop = Turn()->stop = true;
+        ws::GameObject* go = engine_.CreateObject("Next", ws::GameObject::Find("Canvas")->transform());
+        go->AddComponent<ws::RectTransform>()->sizeDelta = {300, 100};
+        go->AddComponent<ws::Image>();
+        go->AddComponent<ws::Button>();
+        Frames(1);  // the view lets the mouse go
+        input_->PointerDown({960, 540});
+    }
+    void HoldBack(bool on) {
+        switch (GetParam()) {
+            case HeldBack::Paused: GameManager::GamePaused = on; break;
+            case HeldBack::GameOver: GameManager::GameOver = on; break;
+            case HeldBack::MouseOnAButton:
+                // The same press is "Fire1", as the mouse's left button is.
+                if (on)
+                    PressAButton();
+                else
+                    input_->PointerUp({960, 540});
+                break;
+        }
+    }
+};
+
+TEST_P(HeldBackTest, APressThatBeginsHeldBackFiresNothingUntilLetGo) {
+    LoadWithGun(0);
+    Frames(1);
+    HoldBack(true);
+    input_->HoldButton("Fire1");
+    RunFor(0.5f);
+    EXPECT_EQ(Gun(0)->currentammo, 20) << "fired while held back";
+    HoldBack(false);
+    RunFor(0.5f);
+    EXPECT_EQ(Gun(0)->currentammo, 20) << "the same press fired once nothing held it back";
+    input_->ReleaseButton("Fire1");
+    Frames(2);
+    input_->PressButton("Fire1");
+    Frames(1);
+    EXPECT_EQ(Gun(0)->currentammo, 19) << "a new press fires";
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, HeldBackTest,
+                         ::testing::Values(HeldBack::Paused, HeldBack::GameOver,
+                                           HeldBack::MouseOnAButton),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+TEST_F(FirearmTest, APressOfTheLockedMouseIsTheGunsEvenAfterAClickOnAButton) {
+    LoadWithGun(0);
+    Look()->stop = Turn()->stop = true;
+    ws::GameObject* go = engine_.CreateObject("Resume", ws::GameObject::Find("Canvas")->transform());
+    go->AddComponent<ws::RectTransform>()->sizeDelta = {300, 100};
+    go->AddComponent<ws::Image>();
+    go->AddComponent<ws::Button>();
+    Frames(1);
+    input_->Click({960, 540});
+    Frames(3);
+    // Back in play the view holds the mouse again; a press there is a shot.
+    Look()->stop = Turn()->stop = false;
+    Frames(2);
+    input_->PointerDown({960, 540});
+    input_->HoldButton("Fire1");
+    Frames(2);
+    EXPECT_EQ(Gun(0)->currentammo, 19);
 }
 
 TEST_F(FirearmTest, WithTheReserveGoneAnEmptyMagazineOnlyClicks) {

@@ -17,21 +17,33 @@ protected:
 
 class ShopGunTest : public PlayerTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ShopGunTest, TheSavedGunIsInTheHandHalfASecondAfterTheStart) {
+// The first frame the player sees already shows the gun raised and its ammunition.
+TEST_P(ShopGunTest, TheSavedGunIsInTheHandFromTheFirstFrame) {
     const int chosen = GetParam();
     engine_.prefs().SetInt("GunSelected2", chosen);
     Load();
-    RunFor(0.45f);
-    EXPECT_TRUE(ActiveGuns().empty());
-    RunFor(0.1f);
-    EXPECT_EQ(ActiveGuns(), (std::vector<int>{chosen}));
     Frames(1);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{chosen}));
+    EXPECT_EQ(ammoText->text, "20 / 1000000");
+    RunFor(1);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{chosen}));
     EXPECT_EQ(ammoText->text, "20 / 1000000");
     EXPECT_EQ(grenadeText->text, "10");
     EXPECT_TRUE(aim->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, ShopGunTest, ::testing::Values(0, 3, 4));
+
+// A saved gun this level does not have: the first gun comes into the hand.
+TEST_F(InventoryTest, ASavedGunBeyondTheListFallsBackToTheFirst) {
+    for (int saved : {99, -1}) {
+        SCOPED_TRACE(saved);
+        engine_.prefs().SetInt("GunSelected2", saved);
+        Load();
+        RunFor(0.6f);
+        EXPECT_EQ(ActiveGuns(), (std::vector<int>{0}));
+    }
+}
 
 // One wheel action: an axis pushed for one frame, or a press of Q.
 struct WheelStep {
@@ -66,8 +78,9 @@ TEST_P(WheelTest, StepsWrapAtTheEndsOfRowsAndItems) {
     EXPECT_EQ(inv->currentrow, c.row);
     EXPECT_EQ(inv->currentweapon, c.position);
     EXPECT_EQ(inv->weaponIndex, c.weaponIndex);
-    const auto row = weaponselector::Row(c.row);
-    EXPECT_EQ(inv->hUI1number, (c.row + 1) % weaponselector::kRowCount);
+    ASSERT_EQ(inv->RowCount(), 7);
+    const auto row = inv->Row(c.row);
+    EXPECT_EQ(inv->hUI1number, (c.row + 1) % inv->RowCount());
     const int size = static_cast<int>(row.size());
     auto shown = inv->sUI->GetComponent<ws::Image>()->sprite;
     EXPECT_EQ(shown, inv->weaponsprites[static_cast<size_t>(c.weaponIndex)]);
@@ -91,6 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
         WheelCase{"RowStepStartsAtTheFirstItem", {{"Vertical", -1}, {"Horizontal", -1}}, 1, 0, 4},
         WheelCase{"ShortRow", {{"Horizontal", 1}, {"Vertical", -1}}, 6, 1, 31}),
     [](const auto& info) { return info.param.name; });
+
+// Rows as a prefab may get them wrong: an empty row is left out, a row asking for more
+// weapons than listed is cut short, and a wheel with no rows does not open.
+TEST_F(InventoryTest, WheelRowsFromDataSkipEmptyAndShortRows) {
+    ws::GameObject* holder = engine_.CreateObject("Rows");
+    holder->SetActive(false);
+    auto* inv = holder->AddComponent<weaponselector>();
+    inv->wheelRowSizes = {2, 0, 3};
+    inv->wheelWeapons = {5, 6, 7, 8};
+    holder->SetActive(true);
+    ASSERT_EQ(inv->RowCount(), 2);
+    EXPECT_EQ(std::vector<int>(inv->Row(0).begin(), inv->Row(0).end()), (std::vector<int>{5, 6}));
+    EXPECT_EQ(std::vector<int>(inv->Row(1).begin(), inv->Row(1).end()), (std::vector<int>{7, 8}));
+
+    ws::GameObject* bare = engine_.CreateObject("NoRows");
+    auto* none = bare->AddComponent<weaponselector>();
+    EXPECT_EQ(none->RowCount(), 0);
+    EXPECT_TRUE(none->Row(0).empty());
+    input_->PressButton("Inventory");
+    Frames(3);  // both wheels open; the one without rows must not step through nothing
+    EXPECT_EQ(none->weaponIndex, 0);
+}
 
 TEST_F(InventoryTest, TwoStepsInsideOneIntervalCountOnce) {
     LoadWithGun(0);

@@ -8,16 +8,19 @@
 #include "engine/effects/effects_system.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/register.h"
 #include "game/hunt/CameraShake2.h"
 #include "game/hunt/raycastfire.h"
 #include "game/hunt/register.h"
+#include "game/level/GameManager.h"
 #include "game/level/register.h"
-#include "game/player/explosionForce.h"
-#include "game/player/grenade.h"
-#include "game/player/meleeWeapon.h"
+#include "game/weapons/explosionForce.h"
+#include "game/weapons/grenade.h"
+#include "game/weapons/meleeWeapon.h"
 #include "game/player/register.h"
-#include "game/player/throwgrenade.h"
+#include "game/weapons/register.h"
+#include "game/weapons/throwgrenade.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -96,6 +99,7 @@ PlayerTest::PlayerTest() {
     RegisterLevelTypes();
     RegisterHuntTypes();
     RegisterPlayerTypes();
+    RegisterWeaponsTypes();
     ws::RegisterType<Walker>("Walker");
     ws::RegisterType<DamageLog>("DamageLog");
 
@@ -106,6 +110,7 @@ PlayerTest::PlayerTest() {
                                "Melee", "Inventory", "Action"})
         inputSystem->DefineButton(button);
     input_ = inputSystem->AddSource(std::make_unique<ws::ScriptedInput>());
+    engine_.Add(std::make_unique<ws::EventSystem>(engine_));
     engine_.Add(std::make_unique<ws::PhysicsWorld>());
     engine_.Add(std::make_unique<ws::AnimationSystem>());
     ws::InstallAudio(engine_);
@@ -115,7 +120,9 @@ PlayerTest::PlayerTest() {
     engine_.SetSceneList({"MainMenu", "Level1", "Level2"});
 }
 
-PlayerTest::~PlayerTest() = default;
+PlayerTest::~PlayerTest() {
+    GameManager::GameOver = GameManager::GamePaused = GameManager::LevelCleared = false;
+}
 
 void PlayerTest::Load(const std::string& scene, const std::function<void()>& tweak) {
     tweak_ = tweak;
@@ -194,6 +201,10 @@ void PlayerTest::Build(ws::SceneData& scene) {
     inventory->mycanvas = wheel;
     inventory->weaponsprite = item;
     inventory->selectInterval = 0.2f;
+    // The rows the player prefab gives the wheel.
+    inventory->wheelRowSizes = {4, 5, 4, 7, 4, 7, 2};
+    inventory->wheelWeapons = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                               17, 18, 32, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
     for (int i = 0; i < weaponselector::kSpriteCount; ++i) {
         auto sprite = std::make_shared<ws::Sprite>();
         sprite->name = "gun" + std::to_string(i);

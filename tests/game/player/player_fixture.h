@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/scripted_input.h"
 #include "game/player/camerarotate.h"
-#include "game/player/genericShooter.h"
+#include "game/weapons/genericShooter.h"
 #include "game/player/playercontroller.h"
 #include "game/player/playerrotate.h"
 #include "game/player/weaponselector.h"

@@ -4,8 +4,8 @@
 // explosion; the sensitivity slider on the pause panel.
 #include <gtest/gtest.h>
 
-#include "content/art/art.h"
-#include "content/audio/game_clips.h"
+#include "game/art/art.h"
+#include "game/sounds/game_clips.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
@@ -17,15 +17,18 @@
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
+#include "game/ads/register.h"
 #include "game/hunt/raycastfire.h"
 #include "game/hunt/register.h"
 #include "game/level/register.h"
 #include "game/menus/register.h"
+#include "game/common/register.h"
 #include "game/player/camerarotate.h"
-#include "game/player/explosionForce.h"
-#include "game/player/genericShooter.h"
+#include "game/weapons/explosionForce.h"
+#include "game/weapons/genericShooter.h"
 #include "game/player/playerrotate.h"
 #include "game/player/register.h"
+#include "game/weapons/register.h"
 #include "game/player/weaponselector.h"
 #include "platform/gameobject.h"
 #include "platform/layers.h"
@@ -48,10 +51,13 @@ protected:
         ws::RegisterEffectsTypes();
         ws::RegisterTouchControlTypes();  // the level places the touch controls
         ws::art::RegisterArtTypes();      // and the meadow's scenery
-        RegisterMenusTypes();
+        RegisterCommonTypes();
         RegisterLevelTypes();
         RegisterHuntTypes();
         RegisterPlayerTypes();
+        RegisterWeaponsTypes();
+        RegisterAdsTypes();  // the levels hold the ad controller
+        RegisterMenusTypes();  // the dog wears the shop's coat
         const std::string root = ws::ContentRoot();
         std::string error;
         EXPECT_TRUE(ws::Layers::Load(root + "/layers.json", &error)) << error;
@@ -104,6 +110,11 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
         weaponselector* inv = Inventory();
         ASSERT_NE(inv, nullptr);
         ASSERT_EQ(inv->Weapons.size(), 5u);
+        // The wheel's seven rows come from the prefab; the fourth ends with the late gun.
+        ASSERT_EQ(inv->RowCount(), 7);
+        EXPECT_EQ(inv->Row(3).size(), 7u);
+        EXPECT_EQ(inv->Row(3).back(), 32);
+        EXPECT_EQ(inv->Row(6).back(), 31);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(inv->Weapons[static_cast<size_t>(i)]->activeSelf(), i == gun);
         auto* shooter = inv->Weapons[static_cast<size_t>(gun)]->GetComponent<genericShooter>();

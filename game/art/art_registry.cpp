@@ -1,0 +1,177 @@
+// The names of the art, and what makes each: providers asked by the asset registry.
+#include <charconv>
+#include <vector>
+
+#include "game/art/MeadowGround.h"
+#include "game/art/MeadowScenery.h"
+#include "game/art/art.h"
+#include "game/art/mesh_builder.h"
+#include "game/art/models.h"
+#include "game/art/terrain.h"
+#include "platform/assets.h"
+#include "platform/ui.h"
+
+namespace ws::art {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == '/')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+bool ToInt(const std::string& s, int& v, int lo, int hi) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
+}
+
+std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> m, const std::string& name) {
+    if (m) m->name = name;
+    return m;
+}
+
+std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
+    const auto p = Split(name);
+    int v = 0;
+    if (name == "Terrain/Meadow") return MakeMeadowTerrain();
+    if (name == "Scenery/Hills") return MakeHills();
+    if (name == "Scenery/Pond") return MakePondWater();
+    if (name == "Scenery/Reeds") return MakeReeds();
+    if (name == "Scenery/Stand") return MakeStand();
+    if (name == "Bird/InMouth") return MakeBirdInMouth();
+    if (name == "Dog/Body") return MakeDogBody();
+    if (name == "Dog/Leg") return MakeDogLeg();
+    if (name == "Dog/Tail") return MakeDogTail();
+    if (name == "Gun/Magazine") return MakeMagazine();
+    if (name == "Gun/Pump") return MakePump();
+    if (name == "Gun/Shell") return MakeShell(false);
+    if (name == "Gun/ShotgunShell") return MakeShell(true);
+    if (name == "Gun/Grenade") return MakeGrenade();
+    if (name == "Effects/MuzzleFlash") return MakeMuzzleFlash();
+    if (name == "Primitive/Cube") {
+        MeshBuilder b;
+        b.Box({}, {1, 1, 1}, Color::white());
+        return b.Build(name);
+    }
+    if (name == "Primitive/Sphere") {
+        MeshBuilder b;
+        b.Blob({}, {0.5f, 0.5f, 0.5f}, Color::white(), 0, 1, 2);
+        return b.Build(name);
+    }
+    if (p.size() == 3 && p[0] == "Tree" && p[1] == "Pine" && ToInt(p[2], v, 0, 1)) return Named(MakePine(v), name);
+    if (p.size() == 3 && p[0] == "Tree" && p[1] == "Broadleaf" && ToInt(p[2], v, 0, 1))
+        return Named(MakeBroadleaf(v), name);
+    if (p.size() == 2 && p[0] == "Bush" && ToInt(p[1], v, 0, 1)) return Named(MakeBush(v), name);
+    if (p.size() == 2 && p[0] == "Rock" && ToInt(p[1], v, 0, 2)) return Named(MakeRock(v), name);
+    int x = 0, z = 0;
+    if (p.size() == 4 && p[0] == "Grass" && ToInt(p[1], v, 0, 2) && ToInt(p[2], x, 0, kGrassTiles - 1) &&
+        ToInt(p[3], z, 0, kGrassTiles - 1))
+        return Named(MakeGrassTile(x, z, v), name);
+    if (p.size() == 3 && p[0] == "Bird" && IsBirdType(p[1])) {
+        if (p[2] == "Body") return MakeBirdBody(p[1]);
+        if (p[2] == "Head") return MakeBirdHead(p[1]);
+        if (p[2] == "WingL" || p[2] == "WingR") return MakeBirdWing(p[1], p[2] == "WingL");
+    }
+    if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return MakeGun(p[1]);
+    return nullptr;
+}
+
+std::shared_ptr<Material> Mat(const std::string& name, Color c, bool flat = true) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->color = c;
+    m->flatShading = flat;
+    return m;
+}
+
+std::shared_ptr<Material> ParticleMat(const std::string& name, const std::string& tex, Color c, float emission = 0) {
+    auto m = Mat(name, c, false);
+    m->mainTexture = Assets::Find<Texture>(tex);
+    m->transparent = true;
+    m->emission = emission;
+    return m;
+}
+
+std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
+    const auto p = Split(name);
+    int v = 0;
+    if (name == "Scenery" || name == "Default" || name == "Bird/Detail" || name == "Gun")
+        return Mat(name, Color::white());
+    if (name == "Water") {
+        auto m = Mat(name, {0.32f, 0.52f, 0.62f, 0.78f}, false);
+        m->transparent = true;
+        return m;
+    }
+    if (name == "Effects/MuzzleFlash") {
+        auto m = Mat(name, Color::white(), false);
+        m->unlit = true;
+        m->emission = 1.5f;
+        return m;
+    }
+    if (p.size() == 3 && p[0] == "Bird" && p[2] == "Plumage" && IsBirdType(p[1])) return Mat(name, BirdPlumage(p[1]));
+    if ((p.size() == 3 && p[0] == "Dog" && p[1] == "Coat" && ToInt(p[2], v, 0, kDogCount - 1)) || name == "Dog/Coat") {
+        auto m = Mat(name, Color::white());
+        m->mainTexture = Assets::Find<Texture>("Dog/Skin/" + std::to_string(v));
+        return m;
+    }
+    if (name == "Particle/Feather") return ParticleMat(name, name, Hex(0xf0ebe0));
+    if (name == "Particle/Smoke") return ParticleMat(name, name, {0.85f, 0.85f, 0.85f, 0.6f});
+    if (name == "Particle/Flash") return ParticleMat(name, name, Hex(0xffd27a), 1.0f);
+    if (name == "Particle/Fire") return ParticleMat(name, "Particle/Smoke", Hex(0xff8a2a), 1.0f);
+    if (name == "Particle/Spark") return ParticleMat(name, name, Hex(0xffe0a0), 1.0f);
+    if (name == "Particle/Splash") return ParticleMat(name, "Particle/Smoke", {0.8f, 0.9f, 1.0f, 0.8f});
+    if (p.size() == 3 && p[0] == "Particle" && p[1] == "Impact") {
+        static const std::pair<const char*, Color> kSurfaces[] = {
+            {"Dirt", {0.55f, 0.45f, 0.32f, 0.8f}}, {"Wood", {0.6f, 0.42f, 0.26f, 0.8f}},
+            {"Metal", {0.75f, 0.75f, 0.78f, 0.7f}}, {"Water", {0.8f, 0.9f, 1.0f, 0.8f}},
+            {"Concrete", {0.7f, 0.7f, 0.68f, 0.8f}}, {"Glass", {0.85f, 0.95f, 1.0f, 0.6f}},
+            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}}};
+        for (const auto& [surface, color] : kSurfaces)
+            if (p[2] == surface) return ParticleMat(name, "Particle/Smoke", color);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
+    const auto p = Split(name);
+    int v = 0;
+    if (p.size() == 3 && p[0] == "Dog" && p[1] == "Skin" && ToInt(p[2], v, 0, kDogCount - 1)) {
+        auto t = MakeDogSkin(v);
+        t->name = name;
+        return t;
+    }
+    return MakePicture(name);
+}
+
+std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
+    auto tex = Assets::Find<Texture>(name);
+    if (!tex || name.rfind("Dog/", 0) == 0) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->texture = name;
+    s->textureRect = Rect(0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height));
+    s->border = PictureBorder(name);
+    return s;
+}
+
+}  // namespace
+
+void RegisterArt() {
+    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeMeshNamed(n); });
+    Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMaterialNamed(n); });
+    Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeTextureNamed(n); });
+    Assets::AddProvider(Sprite::kAssetKind, [](const std::string& n) { return MakeSpriteNamed(n); });
+}
+
+void RegisterArtTypes() {
+    RegisterType<MeadowScenery>("MeadowScenery");
+    RegisterType<MeadowGround>("MeadowGround");
+}
+
+}  // namespace ws::art

@@ -1,0 +1,81 @@
+// The names of the game's sounds. Scene files and prefabs name clips by these strings
+// ("clip": "shot_rifle"); game code that looks one up uses the constants, so both agree.
+// Every clip is mono, 44.1 kHz, made by game/sounds the first time its name is asked for.
+// Loops (marked) start and end on the same note and can play with `loop` set.
+#pragma once
+
+namespace ws::clips {
+
+// Guns: a shot per kind of gun; "_2" clips are a second take for alternating sides.
+inline constexpr const char* kShotPistol = "shot_pistol";
+inline constexpr const char* kShotPistol2 = "shot_pistol_2";
+inline constexpr const char* kShotRifle = "shot_rifle";
+inline constexpr const char* kShotRifle2 = "shot_rifle_2";
+inline constexpr const char* kShotShotgun = "shot_shotgun";
+inline constexpr const char* kShotSniper = "shot_sniper";
+inline constexpr const char* kShotMachinegun = "shot_machinegun";
+inline constexpr const char* kShotMinigun = "shot_minigun";
+inline constexpr const char* kShotLauncher = "shot_launcher";  // grenade launcher, rocket
+inline constexpr const char* kMinigunSpin = "minigun_spin";    // loop; pitch follows the barrels
+inline constexpr const char* kFlameLoop = "flame_loop";        // loop
+inline constexpr const char* kKnifeSwing1 = "knife_swing_1";
+inline constexpr const char* kKnifeSwing2 = "knife_swing_2";
+inline constexpr const char* kPump = "pump";               // shotgun pump after a shot
+inline constexpr const char* kReload = "reload";           // magazine out and in, bolt
+inline constexpr const char* kReloadBelt = "reload_belt";  // belt-fed second reload
+inline constexpr const char* kEmpty = "empty";             // dry click, no ammunition
+inline constexpr const char* kShell1 = "shell_1";          // ejected cases landing
+inline constexpr const char* kShell2 = "shell_2";
+inline constexpr const char* kShell3 = "shell_3";
+inline constexpr const char* kGrenadeThrow = "grenade_throw";
+inline constexpr const char* kExplosion1 = "explosion_1";  // at least two: the pick
+inline constexpr const char* kExplosion2 = "explosion_2";  // never takes the first
+inline constexpr const char* kExplosion3 = "explosion_3";
+inline constexpr const char* kImpact1 = "impact_1";  // thuds of props and hits
+inline constexpr const char* kImpact2 = "impact_2";
+inline constexpr const char* kImpact3 = "impact_3";
+
+// Bow.
+inline constexpr const char* kBowDraw = "bow_draw";        // drawing (aim)
+inline constexpr const char* kBowRelease = "bow_release";  // the shot
+inline constexpr const char* kBowNock = "bow_nock";        // an arrow set on the string
+
+// Birds and dog.
+inline constexpr const char* kBirdFlap = "bird_flap";  // loop
+inline constexpr const char* kBirdCall1 = "bird_call_1";
+inline constexpr const char* kBirdCall2 = "bird_call_2";
+inline constexpr const char* kBirdCall3 = "bird_call_3";  // a duck
+inline constexpr const char* kFeatherPuff = "feather_puff";
+inline constexpr const char* kBirdHit = "bird_hit";  // a shot bird: thud and feathers, at the gun
+// The red bird's own cry, harsh and falling, twice and a pause: a loop it calls while it
+// flies, so that it is known by ear as well as by colour.
+inline constexpr const char* kRedBirdCry = "red_bird_cry";
+inline constexpr const char* kDogBark = "dog_bark";
+inline constexpr const char* kDogRun = "dog_run";  // loop
+
+// The player.
+inline constexpr const char* kStepWalk = "step_walk";      // loop
+inline constexpr const char* kStepRun = "step_run";        // loop
+inline constexpr const char* kStepCrouch = "step_crouch";  // loop
+inline constexpr const char* kStepClimb = "step_climb";    // loop
+inline constexpr const char* kJump = "jump";
+inline constexpr const char* kLand = "land";
+inline constexpr const char* kHurt1 = "hurt_1";
+inline constexpr const char* kHurt2 = "hurt_2";
+inline constexpr const char* kHurt3 = "hurt_3";
+
+// Interface and props.
+inline constexpr const char* kUiClick = "ui_click";
+inline constexpr const char* kUiSwipe = "ui_swipe";            // a page change
+inline constexpr const char* kWheelRow = "wheel_row";          // weapon wheel: row step
+inline constexpr const char* kWheelItem = "wheel_item";        // weapon wheel: item step
+inline constexpr const char* kWeaponSwitch = "weapon_switch";  // a change or a pickup
+inline constexpr const char* kCoin = "coin";
+inline constexpr const char* kReward = "reward";
+inline constexpr const char* kDoorMove = "door_move";  // loop
+inline constexpr const char* kDoorAction = "door_action";
+
+// Music.
+inline constexpr const char* kMusicMeadow = "music_meadow";  // loop, menus and levels
+
+}  // namespace ws::clips
