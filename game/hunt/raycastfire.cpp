@@ -160,6 +160,7 @@ void raycastfire::firebullet() {
 }
 
 void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject) {
+    if (!hitObject || !hitObject->CompareTag("Bird")) return;
     auto* bird = hitObject->GetComponent<BirdsMoving>();
     if (!bird) return;
     ws::GameObject* floating = ws::GameObject::Find("AnimatedText");

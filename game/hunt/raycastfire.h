@@ -45,6 +45,11 @@ public:
     void fireMelee();
     void UpdateBirds(int n);
     void ResetAnimation();
+    // Scores a bird hit as a bullet of the player's gun would: coins, points, the praise or
+    // warning text, the shake and the dog's list. Arrows, explosions, flames and blades
+    // call it too. A scored bird is retagged "Unknown", so a second call for it does
+    // nothing: a bird is never scored twice.
+    void ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject);
 
     void Awake() override;
     void Update() override;
@@ -55,7 +60,6 @@ private:
     };
     std::optional<Ray> shotRay_;  // the muzzle's ray for the bullets of the shot under way
 
-    void ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject);
     // An impact effect at the hit point, its up axis along the normal, turned at random.
     void PlaceEffect(ws::GameObject* effect, ws::Vector3 point, ws::Vector3 normal,
                      ws::Transform* attachTo);
