@@ -14,6 +14,7 @@
 #include "game/level/register.h"
 #include "game/menus/register.h"
 #include "game/player/register.h"
+#include "game/props/register.h"
 #include "game/weapons/register.h"
 #include "engine/audio/openal_output.h"
 #include "engine/input/input_system.h"
@@ -76,6 +77,7 @@ void RegisterAllTypes() {
     RegisterPlayerTypes();
     RegisterWeaponsTypes();
     RegisterAdsTypes();
+    RegisterPropsTypes();
 }
 
 bool AddModules(Game& game, const std::string& contentRoot, std::string& error) {

@@ -8,7 +8,6 @@
 #include "game/hunt/HitMark.h"
 #include "game/hunt/RedBirdCue.h"
 #include "game/hunt/raycastfire.h"
-#include "game/hunt/waitAndDestroy.h"
 
 void RegisterHuntTypes() {
     ws::RegisterType<BirdController>("BirdController");
@@ -19,5 +18,4 @@ void RegisterHuntTypes() {
     ws::RegisterType<HitMark>("HitMark");
     ws::RegisterType<RedBirdCue>("RedBirdCue");
     ws::RegisterType<CameraShake2>("CameraShake2");
-    ws::RegisterType<waitAndDestroy>("waitAndDestroy");
 }

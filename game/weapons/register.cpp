@@ -4,7 +4,6 @@
 #include "game/weapons/GunFigures.h"
 #include "game/weapons/explosionForce.h"
 #include "game/weapons/genericShooter.h"
-#include "game/weapons/grenade.h"
 #include "game/weapons/meleeWeapon.h"
 #include "game/weapons/throwgrenade.h"
 
@@ -14,7 +13,6 @@ void RegisterWeaponsTypes() {
     ws::RegisterType<genericShooter>("genericShooter");
     ws::RegisterType<throwgrenade>("throwgrenade");
     ws::RegisterType<meleeWeapon>("meleeWeapon");
-    ws::RegisterType<grenade>("grenade");
     ws::RegisterType<explosionForce>("explosionForce");
     ws::RegisterType<GunFigures>("GunFigures");
 }

@@ -8,7 +8,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/weapons/explosionForce.h"
-#include "game/weapons/grenade.h"
+#include "game/props/grenade.h"
 #include "platform/audio.h"
 #include "platform/effects.h"
 #include "platform/physics.h"

@@ -16,9 +16,10 @@
 #include "game/level/GameManager.h"
 #include "game/level/register.h"
 #include "game/weapons/explosionForce.h"
-#include "game/weapons/grenade.h"
+#include "game/props/grenade.h"
 #include "game/weapons/meleeWeapon.h"
 #include "game/player/register.h"
+#include "game/props/register.h"
 #include "game/weapons/register.h"
 #include "game/weapons/throwgrenade.h"
 #include "platform/animation.h"
@@ -100,6 +101,7 @@ PlayerTest::PlayerTest() {
     RegisterHuntTypes();
     RegisterPlayerTypes();
     RegisterWeaponsTypes();
+    RegisterPropsTypes();
     ws::RegisterType<Walker>("Walker");
     ws::RegisterType<DamageLog>("DamageLog");
 

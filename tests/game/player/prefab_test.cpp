@@ -28,6 +28,7 @@
 #include "game/weapons/genericShooter.h"
 #include "game/player/playerrotate.h"
 #include "game/player/register.h"
+#include "game/props/register.h"
 #include "game/weapons/register.h"
 #include "game/player/weaponselector.h"
 #include "platform/gameobject.h"
@@ -56,6 +57,7 @@ protected:
         RegisterHuntTypes();
         RegisterPlayerTypes();
         RegisterWeaponsTypes();
+        RegisterPropsTypes();
         RegisterAdsTypes();  // the levels hold the ad controller
         RegisterMenusTypes();  // the dog wears the shop's coat
         const std::string root = ws::ContentRoot();

@@ -1,4 +1,4 @@
-#include "game/weapons/grenade.h"
+#include "game/props/grenade.h"
 
 #include "platform/transform.h"
 

@@ -1,4 +1,4 @@
-#include "game/hunt/waitAndDestroy.h"
+#include "game/props/waitAndDestroy.h"
 
 #include "platform/gameobject.h"
 
