@@ -139,12 +139,19 @@ TEST_F(LevelTableTest, FaultsInTheTableNameTheirPlace) {
         EXPECT_NE(error.find(c.message), std::string::npos)
             << "expected: " << c.message << "\n     got: " << error;
     }
-    Write("levels.json", R"({"levels": [)" + Row("Swamp", 60, 1, false, false) + "]}");
-    ASSERT_TRUE(files_->LoadLevelTable(nullptr));
-    std::string error;
-    EXPECT_FALSE(Load("Level1", &error));
-    EXPECT_NE(error.find("levels.json: levels[0].ground: no scene \"Swamp\""), std::string::npos)
-        << error;
+}
+
+TEST_F(LevelTableTest, RowNamingAGroundWithoutASceneFailsWhenTheTableIsRead) {
+    // Found when the table is read, before any level is asked for: the row and the name.
+    for (const std::string& ground : {std::string("Swamp"), std::string("../scenes/Field")}) {
+        Write("levels.json", R"({"levels": [)" + Row("Field", 60, 1, false, false) + "," +
+                                 Row(ground, 60, 1, false, false) + "]}");
+        std::string error;
+        EXPECT_FALSE(files_->LoadLevelTable(&error));
+        EXPECT_NE(error.find("levels.json: levels[1].ground: no scene \"" + ground + "\""),
+                  std::string::npos)
+            << error;
+    }
 }
 
 // The shipped table and scenes: every level builds, and the table keeps its promises.
