@@ -39,9 +39,27 @@ std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> m, const std::string& name) {
 std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     const auto p = Split(name);
     int v = 0;
-    if (name == "Terrain/Meadow") return MakeMeadowTerrain();
-    if (name == "Scenery/Hills") return MakeHills();
-    if (name == "Scenery/Pond") return MakePondWater();
+    if (name == "Scenery/Hills") return Named(MakeHills(MeadowLook()), name);
+    if (name == "Scenery/Pond") return Named(MakePondWater(kPondRadius), name);
+    // The grounds: "Terrain/<Look>", "Scenery/Hills/<Look>", "Scenery/Pool/<Look>/<i>", and
+    // the other grounds' own "Bush/<Look>/<v>", "Rock/<Look>/<v>", "Grass/<Look>/<t>/<x>/<z>".
+    const GroundLook* look = p.size() >= 2 ? FindGround(p[1]) : nullptr;
+    const bool other = look && look != &MeadowLook();
+    if (p.size() == 2 && p[0] == "Terrain" && look) return MakeGroundTerrain(*look);
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Hills" && FindGround(p[2])) return MakeHills(*FindGround(p[2]));
+    if (p.size() == 4 && p[0] == "Scenery" && p[1] == "Pool") {
+        const GroundLook* g = FindGround(p[2]);
+        if (g && ToInt(p[3], v, 0, g->pools - 1)) return Named(MakePondWater(g->pool[v].radius), name);
+    }
+    if (p.size() == 3 && p[0] == "Bush" && other && ToInt(p[2], v, 0, 1)) return Named(MakeGroundBush(*look, v), name);
+    if (p.size() == 3 && p[0] == "Rock" && other && ToInt(p[2], v, 0, 2)) return Named(MakeGroundRock(*look, v), name);
+    if (p.size() == 3 && p[0] == "Tree" && ToInt(p[2], v, 0, 1)) {
+        if (p[1] == "Autumn") return Named(MakeAutumnTree(v), name);
+        if (p[1] == "Willow") return Named(MakeWillow(v), name);
+        if (p[1] == "SnowPine") return Named(MakeSnowPine(v), name);
+        if (p[1] == "Dead") return Named(MakeDeadTree(v), name);
+    }
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Cactus" && ToInt(p[2], v, 0, 1)) return Named(MakeCactus(v), name);
     if (name == "Scenery/Reeds") return MakeReeds();
     if (name == "Scenery/Stand") return MakeStand();
     if (name == "Bird/InMouth") return MakeBirdInMouth();
@@ -72,7 +90,10 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     int x = 0, z = 0;
     if (p.size() == 4 && p[0] == "Grass" && ToInt(p[1], v, 0, 2) && ToInt(p[2], x, 0, kGrassTiles - 1) &&
         ToInt(p[3], z, 0, kGrassTiles - 1))
-        return Named(MakeGrassTile(x, z, v), name);
+        return Named(MakeGrassTile(MeadowLook(), x, z, v), name);
+    if (p.size() == 5 && p[0] == "Grass" && other && ToInt(p[2], v, 0, 2) && ToInt(p[3], x, 0, kGrassTiles - 1) &&
+        ToInt(p[4], z, 0, kGrassTiles - 1))
+        return Named(MakeGrassTile(*look, x, z, v), name);
     if (p.size() == 3 && p[0] == "Bird" && IsBirdType(p[1])) {
         if (p[2] == "Body") return MakeBirdBody(p[1]);
         if (p[2] == "Head") return MakeBirdHead(p[1]);
@@ -107,6 +128,20 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
         auto m = Mat(name, {0.32f, 0.52f, 0.62f, 0.78f}, false);
         m->transparent = true;
         return m;
+    }
+    if (p.size() == 2 && p[0] == "Water") {
+        // Marsh water brown-green, a forest pond dark, a highland tarn frozen over (opaque).
+        if (p[1] == "Wetland") {
+            auto m = Mat(name, {0.36f, 0.42f, 0.30f, 0.82f}, false);
+            m->transparent = true;
+            return m;
+        }
+        if (p[1] == "Autumn") {
+            auto m = Mat(name, {0.24f, 0.34f, 0.36f, 0.84f}, false);
+            m->transparent = true;
+            return m;
+        }
+        if (p[1] == "Highland") return Mat(name, Hex(0xcfe3ee));
     }
     if (name == "Effects/MuzzleFlash") {
         auto m = Mat(name, Color::white(), false);
@@ -161,6 +196,16 @@ std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
 }
 
 }  // namespace
+
+std::string PoolMeshName(const GroundLook& g, int pool) {
+    if (&g == &MeadowLook()) return "Scenery/Pond";
+    return std::string("Scenery/Pool/") + g.name + "/" + std::to_string(pool);
+}
+
+std::string PoolMaterialName(const GroundLook& g) {
+    if (&g == &MeadowLook()) return "Water";
+    return std::string("Water/") + g.name;
+}
 
 void RegisterArt() {
     Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeMeshNamed(n); });

@@ -78,4 +78,10 @@ inline constexpr const char* kDoorAction = "door_action";
 // Music.
 inline constexpr const char* kMusicMeadow = "music_meadow";  // loop, menus and levels
 
+// The air of each hunting ground beside the meadow (loops).
+inline constexpr const char* kAmbienceWetland = "ambience_wetland";    // water, frogs, insects
+inline constexpr const char* kAmbienceAutumn = "ambience_autumn";      // wind in leaves, a crow
+inline constexpr const char* kAmbienceHighland = "ambience_highland";  // cold wind
+inline constexpr const char* kAmbienceCanyon = "ambience_canyon";      // dry breeze, crickets
+
 }  // namespace ws::clips
