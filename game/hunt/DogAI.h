@@ -1,7 +1,10 @@
 // The hunting dog. Idle, it trots between the level's waypoints and rests at each. The shot
 // resolution tells it of every normal bird shot; when the dog button is pressed while a
 // shot bird is unfetched, it runs to the most recently shot one, carries a bird back to the
-// player and counts one fetch. Shooting the dog ends the level two seconds later.
+// player and counts one fetch. Shooting the dog ends the level two seconds later. The dog
+// only runs straight, so a ground gives it a way round what stands near the hunter: idle
+// waypoints that all lie on one open side, and `homePoint`, the gap in front of the stand
+// that it passes on its way back before the last straight run to the player.
 #pragma once
 
 #include <vector>
@@ -21,6 +24,7 @@ public:
     static constexpr float kGameOverDelay = 2.0f;
 
     std::vector<ws::Ref<ws::GameObject>> dogPoints;
+    ws::Ref<ws::GameObject> homePoint;  // optional
     int randomPoints = 0;
     bool oneTime = true;  // at a waypoint, the next walk is not yet scheduled
     std::vector<ws::Ref<ws::GameObject>> birdHolding;
@@ -33,6 +37,7 @@ public:
     ws::Ref<ws::GameObject> player;
     ws::Ref<ws::GameObject> dogButton;
     bool oneTime3 = false;  // the tutorial heard of the first press
+    bool pastHome = false;  // on the way back, the home point is behind it
 
     inline static ws::Ref<DogAI> instance;
     // Fetches go to the bow's counter instead of the firearms' shot resolution. The bow
