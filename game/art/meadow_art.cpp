@@ -145,9 +145,7 @@ std::shared_ptr<Mesh> MakeReeds() {
 
 std::shared_ptr<Mesh> MakeStand() {
     // A low wooden blind around the hunter: a plank floor, a rail in front at chest
-    // height and along the sides, and a shelf for shells. Open at the back, and with a gap
-    // under the rail in the middle of the front, where the dog puts its head in to give the
-    // hunter a bird.
+    // height and along the sides, and a shelf for shells. Open at the back.
     MeshBuilder b;
     b.SetJitter(0.08f);
     for (int i = 0; i < 8; ++i)
@@ -156,11 +154,9 @@ std::shared_ptr<Mesh> MakeStand() {
     for (float x : {-1.55f, 1.55f})
         for (float z : {-1.2f, 1.55f}) b.Box({x, 0.6f, z}, {0.14f, 1.2f, 0.14f}, kWoodDark);
     b.Box({0, 1.12f, 1.55f}, {3.3f, 0.1f, 0.16f}, kWood);  // front rail
-    for (float side : {-1.0f, 1.0f})  // the lower rail, either side of the gap
-        b.Box({side * 1.08f, 0.7f, 1.57f}, {1.04f, 0.08f, 0.1f}, kWoodDark);
+    b.Box({0, 0.7f, 1.57f}, {3.2f, 0.08f, 0.1f}, kWoodDark);
     for (int i = 0; i < 9; ++i)  // upright slats in front
-        if (i < 3 || i > 5)
-            b.Box({-1.4f + static_cast<float>(i) * 0.35f, 0.55f, 1.6f}, {0.12f, 1.0f, 0.05f}, Shade(kWood, -0.15f));
+        b.Box({-1.4f + static_cast<float>(i) * 0.35f, 0.55f, 1.6f}, {0.12f, 1.0f, 0.05f}, Shade(kWood, -0.15f));
     for (float x : {-1.55f, 1.55f}) {
         b.Box({x, 1.12f, 0.17f}, {0.1f, 0.1f, 2.9f}, kWood);
         b.Box({x, 0.7f, 0.17f}, {0.08f, 0.08f, 2.8f}, kWoodDark);

@@ -130,7 +130,7 @@ void DogAI::Update() {
             }
             pastHome = true;
         }
-        if (ws::Vector3::Distance(here, target) > kAtWaypoint) {
+        if (ws::Vector3::Distance(here, target) > (homePoint ? kAtHunterOverRail : kAtWaypoint)) {
             if (birdMouth) birdMouth->SetActive(true);
             Approach(target);
         } else {

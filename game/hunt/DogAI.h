@@ -3,8 +3,9 @@
 // shot bird is unfetched, it runs to the most recently shot one, carries a bird back to the
 // player and counts one fetch. Shooting the dog ends the level two seconds later. The dog
 // only runs straight, so a ground gives it a way round what stands near the hunter: idle
-// waypoints that all lie on one open side, and `homePoint`, the gap in front of the stand
-// that it passes on its way back before the last straight run to the player.
+// waypoints that all lie on one open side, and `homePoint`, in front of the stand, that it
+// passes on its way back; from there it runs straight to the hunter and gives the bird over
+// the front rail, far enough off that turning round it swings clear of the rail.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,7 @@ public:
     static constexpr float kSpeed = 6.0f;
     static constexpr float kAtWaypoint = 2.0f;
     static constexpr float kAtBird = 5.0f;
+    static constexpr float kAtHunterOverRail = 2.6f;  // coming by the home point
     static constexpr float kWaypointRest = 5.0f;
     static constexpr float kGameOverDelay = 2.0f;
 
