@@ -141,7 +141,7 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
             m->transparent = true;
             return m;
         }
-        if (p[1] == "Highland") return Mat(name, Hex(0xcfe3ee));
+        if (p[1] == "Highland") return Mat(name, Hex(0x9cc4dc));
     }
     if (name == "Effects/MuzzleFlash") {
         auto m = Mat(name, Color::white(), false);

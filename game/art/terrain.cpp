@@ -35,10 +35,10 @@ const GroundLook kMeadow{"Meadow", 1.0f, 16.0f, 6.0f, 0.0f, -0.35f,
     Hex(0x5f8c33), Hex(0x9fb64e), 0.55f, 0.0f};
 // Flat marsh: low land, three pools of brown-green water, sedge and mud.
 const GroundLook kWetland{"Wetland", 0.35f, 5.0f, 3.0f, 0.0f, -0.3f,
-    3, {{{-30.0f, 0.0f, 44.0f}, 15.0f}, {{36.0f, 0.0f, 52.0f}, 9.0f}, {{14.0f, 0.0f, -30.0f}, 11.0f}}, false,
+    3, {{{-14.0f, 0.0f, 36.0f}, 14.0f}, {{30.0f, 0.0f, 48.0f}, 9.0f}, {{14.0f, 0.0f, -30.0f}, 11.0f}}, false,
     Hex(0x7d8a3a), Hex(0xa89f58), Hex(0x56682c), Hex(0x6b5836), Hex(0x7a7a6e), Hex(0x4f4630), 0.2f,
     Hex(0x5f6e45), Hex(0x6c7a70), Hex(0x6c7a70), 0.45f,
-    Hex(0x7d8a3a), Hex(0xc2b566), 0.85f, 0.0f};
+    Hex(0x7d8a3a), Hex(0xc2b566), 0.7f, 0.2f};
 // Wooded hills in autumn: leaf litter, a forest pond, a high rim of trees.
 const GroundLook kAutumn{"Autumn", 1.35f, 22.0f, 8.0f, 0.0f, -0.35f,
     1, {{{26.0f, 0.0f, -34.0f}, 8.0f}}, false,
@@ -47,7 +47,7 @@ const GroundLook kAutumn{"Autumn", 1.35f, 22.0f, 8.0f, 0.0f, -0.35f,
     Hex(0x8f8a3a), Hex(0xc9923d), 0.45f, 0.15f};
 // Snowy highland: snowfields, dark rock on the slopes, a frozen tarn, mountains all round.
 const GroundLook kHighland{"Highland", 1.1f, 42.0f, 16.0f, 0.0f, -0.3f,
-    1, {{{30.0f, 0.0f, 42.0f}, 12.0f}}, true,
+    1, {{{16.0f, 0.0f, 40.0f}, 13.0f}}, true,
     Hex(0xe8edf2), Hex(0xd3dbe3), Hex(0xc8d3de), Hex(0x9aa0a0), Hex(0x5b5f66), Hex(0xb9c6d2), 0.13f,
     Hex(0x6f7c8a), Hex(0x8e9bab), Hex(0xf2f5f8), 2.6f,
     Hex(0xa69f74), Hex(0xd8d2b0), 0.35f, 0.75f};
