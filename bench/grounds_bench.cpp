@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/setup.h"
+#include "bench/frame_timing.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "engine/window/window.h"
@@ -57,14 +58,7 @@ void BM_GroundFrame1280x720(benchmark::State& state) {
     state.SetLabel(kGrounds[state.range(0)]);
     stage.game.engine->qualityLevel = static_cast<int>(state.range(1));
     stage.game.engine->Step(1.0f / 60.0f);  // the scenery shows the grass of this level
-    stage.renderer->Render();  // warm: targets and uploads for this level
-    stage.renderer->Finish();
-    for (auto _ : state) {
-        stage.renderer->Render();
-        stage.renderer->Finish();
-    }
-    state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(stage.renderer->stats().triangles);
+    wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_GroundFrame1280x720)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1}})
