@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wingshot: %s\n%s", error.c_str(), wsapp::Usage());
         return 2;
     }
+    if (options->help) {
+        std::printf("%s", wsapp::Usage());
+        return 0;
+    }
     // Content that cannot make a level is a bad start, found before any window opens.
     if (!wsapp::CheckLevelTable(error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());

@@ -77,3 +77,11 @@ TEST(Headless, ARowNamingAMissingGroundStopsTheStart) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(HeadlessHelp, PrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        auto r = RunWingshot({flag});
+        EXPECT_EQ(r.exitCode, 0) << flag;
+        EXPECT_NE(r.out.find("usage: wingshot"), std::string::npos) << flag << ": " << r.out;
+    }
+}
