@@ -15,7 +15,7 @@
 //   Bird/Detail, Dog/Coat/0..3, Gun, Effects/MuzzleFlash, Default, and for particle systems
 //   Particle/Feather, Particle/Smoke, Particle/Flash, Particle/Fire, Particle/Spark,
 //   Particle/Splash, Particle/Impact/<Surface> (Dirt, Wood, Metal, Water, Concrete, Glass,
-//   Flesh).
+//   Flesh, Snow).
 // Textures (kind "Texture") and sprites (kind "Sprite", same names): Icon/Star,
 //   Icon/StarEmpty, Icon/Lock, Icon/Coin, Icon/Bird, Icon/Dog, Icon/Gun, Icon/Pause,
 //   Icon/DogButton, UI/Crosshair, UI/Panel, UI/Button (both nine-sliced), UI/Circle, UI/White,

@@ -166,7 +166,7 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
             {"Dirt", {0.55f, 0.45f, 0.32f, 0.8f}}, {"Wood", {0.6f, 0.42f, 0.26f, 0.8f}},
             {"Metal", {0.75f, 0.75f, 0.78f, 0.7f}}, {"Water", {0.8f, 0.9f, 1.0f, 0.8f}},
             {"Concrete", {0.7f, 0.7f, 0.68f, 0.8f}}, {"Glass", {0.85f, 0.95f, 1.0f, 0.6f}},
-            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}}};
+            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}}, {"Snow", {0.95f, 0.97f, 1.0f, 0.85f}}};
         for (const auto& [surface, color] : kSurfaces)
             if (p[2] == surface) return ParticleMat(name, "Particle/Smoke", color);
     }

@@ -154,7 +154,9 @@ TEST_F(GroundsTest, EachGroundLoadsWithItsOwnLandSkySoundAndSurfaces) {
             for (ws::Collider* c : ws::Physics::OverlapSphere(spot + ws::Vector3{0, 1, 0}, 4.0f))
                 EXPECT_EQ(c->gameObject()->layer(), ws::Layers::NameToLayer("Ground")) << c->gameObject()->name();
         }
-        // What a shot hits tells its effect: wooden stand and trunks, stone, water or ice.
+        // What a shot hits tells its effect: snow or bare ground, wooden stand and trunks,
+        // stone, water or ice.
+        EXPECT_EQ(Find(look + "/Terrain")->tag(), look == "Highland" ? "snow" : "Untagged");
         EXPECT_EQ(Find(look + "/Stand")->tag(), "wood");
         for (ws::Transform* t : Find(look + "/Trees")->transform()->children()) EXPECT_EQ(t->gameObject()->tag(), "wood");
         for (ws::Transform* t : Find(look + "/Rocks")->transform()->children())
