@@ -20,7 +20,8 @@ const char* const kGrounds[] = {"Meadow", "Wetland", "Autumn", "Highland", "Cany
 
 struct Stage {
     ws::Window context;
-    wsapp::Game game{std::make_unique<ws::Engine>(ws::EngineConfig{.headless = true, .seed = 1, .dataDir = {}})};
+    wsapp::Game game{
+        std::make_unique<ws::Engine>(ws::EngineConfig{.headless = true, .seed = 1, .dataDir = {}})};
     std::unique_ptr<ws::RenderSystem> renderer;
     std::string error, shown;
 
@@ -37,7 +38,8 @@ struct Stage {
         if (ground == shown) return true;
         for (const ws::LevelRow& row : game.scenes->levels())
             if (row.ground == ground) {
-                if (!game.engine->LoadSceneNow("Level" + std::to_string(row.number), &error)) return false;
+                if (!game.engine->LoadSceneNow("Level" + std::to_string(row.number), &error))
+                    return false;
                 for (int i = 0; i < 180; ++i) game.engine->Step(1.0f / 60.0f);
                 shown = ground;
                 return true;

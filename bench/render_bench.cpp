@@ -3,13 +3,13 @@
 // a GPU), per quality level, with the draw calls and triangles of a frame.
 #include <benchmark/benchmark.h>
 
-#include "game/art/art.h"
-#include "engine/core/register.h"
 #include "bench/frame_timing.h"
+#include "engine/core/register.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
 #include "engine/window/window.h"
+#include "game/art/art.h"
 
 namespace {
 

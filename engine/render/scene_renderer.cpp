@@ -20,8 +20,6 @@ const Material& DefaultMaterial() {
     return m;
 }
 
-
-
 template <typename T>
 bool IsA(const Component* c) {
     return c->type() == &detail::TypeStorage<T>();
@@ -129,10 +127,11 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                 if (!outdoorsFound_) {
                     auto* s = static_cast<Sky*>(comp);
                     outdoorsFound_ = true;
-                    outdoors_ = {Rgb(SrgbToLinear(s->zenith)),   Rgb(SrgbToLinear(s->horizon)),
-                                 Rgb(SrgbToLinear(s->below)),    Rgb(SrgbToLinear(s->skyLight)),
-                                 Rgb(SrgbToLinear(s->groundLight)), std::max(s->fogDensity, 0.0f),
-                                 std::max(s->fogStart, 0.0f),    Mathf::Clamp(s->clouds, 0.0f, 2.0f)};
+                    outdoors_ = {
+                        Rgb(SrgbToLinear(s->zenith)),      Rgb(SrgbToLinear(s->horizon)),
+                        Rgb(SrgbToLinear(s->below)),       Rgb(SrgbToLinear(s->skyLight)),
+                        Rgb(SrgbToLinear(s->groundLight)), std::max(s->fogDensity, 0.0f),
+                        std::max(s->fogStart, 0.0f),       Mathf::Clamp(s->clouds, 0.0f, 2.0f)};
                 }
             } else if (IsA<Camera>(comp)) {
                 cameras_.push_back(static_cast<Camera*>(comp));

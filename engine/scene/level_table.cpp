@@ -98,8 +98,8 @@ void LevelTable::Read(const std::string& root) {
         row.ground = r["ground"].get<std::string>();
         // A ground is a scene file; a row naming none would only fail when its level loads.
         if (!IsSafeName(row.ground) || !ContentFileExists(root, "scenes/" + row.ground + ".json"))
-            Fail(at.Key("ground"), "no scene \"" + row.ground + "\": scenes/" + row.ground +
-                                       ".json does not exist");
+            Fail(at.Key("ground"),
+                 "no scene \"" + row.ground + "\": scenes/" + row.ground + ".json does not exist");
         row.timer = r["timer"].get<float>();
         row.hunt = r["hunt"].get<int>();
         row.points = r["points"].get<int>();

@@ -7,7 +7,8 @@
 namespace ws::art {
 
 void MeadowGround::Reflect(TypeBuilder<MeadowGround>& t) {
-    t.field("swimDepth", &MeadowGround::swimDepth).field("look", &MeadowGround::look)
+    t.field("swimDepth", &MeadowGround::swimDepth)
+        .field("look", &MeadowGround::look)
         .field("tilt", &MeadowGround::tilt)
         .field("once", &MeadowGround::once);
 }
@@ -15,7 +16,8 @@ void MeadowGround::Reflect(TypeBuilder<MeadowGround>& t) {
 void MeadowGround::Start() {
     ground_ = FindGround(look);
     if (!ground_) {
-        Log::Error("MeadowGround on " + gameObject()->name() + ": no ground \"" + look + "\"; standing on the meadow");
+        Log::Error("MeadowGround on " + gameObject()->name() + ": no ground \"" + look +
+                   "\"; standing on the meadow");
         ground_ = &MeadowLook();
     }
     LateUpdate();

@@ -69,15 +69,18 @@ void MeadowScenery::Awake() {
     const GroundLook& g = found ? *found : MeadowLook();
     const Growth& growth = GrowthOf(g);
     const bool meadow = &g == &MeadowLook();
-    const std::string own = meadow ? "" : std::string(g.name) + "/";  // the meadow's names have none
+    const std::string own =
+        meadow ? "" : std::string(g.name) + "/";  // the meadow's names have none
     auto height = [&](float x, float z) { return GroundHeight(g, x, z); };
     Transform* root = transform();
     if (ground) {
         Place("Terrain", std::string("Terrain/") + g.name, {}, 0, 1, root);
-        Place("Hills", meadow ? "Scenery/Hills" : "Scenery/Hills/" + std::string(g.name), {}, 0, 1, root);
+        Place("Hills", meadow ? "Scenery/Hills" : "Scenery/Hills/" + std::string(g.name), {}, 0, 1,
+              root);
         Place("Stand", "Scenery/Stand", {}, 0, 1, root);
         for (int i = 0; i < g.pools; ++i)
-            Place("Pond", PoolMeshName(g, i), {g.pool[i].center.x, g.waterLevel, g.pool[i].center.z}, 0, 1, root,
+            Place("Pond", PoolMeshName(g, i),
+                  {g.pool[i].center.x, g.waterLevel, g.pool[i].center.z}, 0, 1, root,
                   PoolMaterialName(g));
     }
     Rng rng(static_cast<uint64_t>(seed) * 7919u + 17u);
@@ -87,8 +90,8 @@ void MeadowScenery::Awake() {
         for (int i = 0; i < reeds; ++i) {
             float a = rng.Range(0, 6.283f), r = pool.radius * rng.Range(0.95f, 1.15f);
             float x = pool.center.x + std::cos(a) * r, z = pool.center.z + std::sin(a) * r;
-            Place("Reeds", "Scenery/Reeds", {x, height(x, z) - 0.05f, z}, rng.Range(0, 360), rng.Range(0.8f, 1.2f),
-                  root);
+            Place("Reeds", "Scenery/Reeds", {x, height(x, z) - 0.05f, z}, rng.Range(0, 360),
+                  rng.Range(0.8f, 1.2f), root);
         }
     }
 
@@ -113,21 +116,24 @@ void MeadowScenery::Awake() {
     for (int i = 0; i < trees; ++i) {
         if (!spot(32.0f, 185.0f, true, p)) continue;
         bool first = rng.Value() < growth.firstShare;
-        std::string mesh = std::string(first ? growth.firstTree : growth.secondTree) + (rng.Value() < 0.5f ? "0" : "1");
+        std::string mesh = std::string(first ? growth.firstTree : growth.secondTree) +
+                           (rng.Value() < 0.5f ? "0" : "1");
         std::string name = mesh.substr(mesh.find('/') + 1, mesh.rfind('/') - mesh.find('/') - 1);
-        Place(name, mesh, p - Vector3{0, 0.15f, 0}, rng.Range(0, 360), rng.Range(0.8f, 1.35f), group->transform());
+        Place(name, mesh, p - Vector3{0, 0.15f, 0}, rng.Range(0, 360), rng.Range(0.8f, 1.35f),
+              group->transform());
     }
     group = CreateGameObject("Bushes", root);
     for (int i = 0; i < bushes; ++i)
         if (spot(12.0f, 150.0f, false, p))
-            Place("Bush", growth.bush + std::string(rng.Value() < 0.6f ? "0" : "1"), p - Vector3{0, 0.1f, 0},
-                  rng.Range(0, 360), rng.Range(0.7f, 1.5f), group->transform());
+            Place("Bush", growth.bush + std::string(rng.Value() < 0.6f ? "0" : "1"),
+                  p - Vector3{0, 0.1f, 0}, rng.Range(0, 360), rng.Range(0.7f, 1.5f),
+                  group->transform());
     group = CreateGameObject("Rocks", root);
     for (int i = 0; i < rocks; ++i)
         if (spot(10.0f, 170.0f, true, p)) {
             int v = static_cast<int>(rng.Next() % 3);
-            Place("Rock", growth.rock + std::to_string(v), p - Vector3{0, 0.2f, 0}, rng.Range(0, 360),
-                  rng.Range(0.6f, 1.4f), group->transform());
+            Place("Rock", growth.rock + std::to_string(v), p - Vector3{0, 0.2f, 0},
+                  rng.Range(0, 360), rng.Range(0.6f, 1.4f), group->transform());
         }
     if (grass) {
         GameObject* gr = CreateGameObject("Grass", root);
@@ -136,7 +142,8 @@ void MeadowScenery::Awake() {
             for (int x = 0; x < kGrassTiles; ++x)
                 for (int z = 0; z < kGrassTiles; ++z)
                     Place("Tile",
-                          "Grass/" + own + std::to_string(tier) + "/" + std::to_string(x) + "/" + std::to_string(z),
+                          "Grass/" + own + std::to_string(tier) + "/" + std::to_string(x) + "/" +
+                              std::to_string(z),
                           {}, 0, 1, layer->transform());
             // Shadows from blades are noise at this size; they only cost.
             for (MeshRenderer* mr : layer->GetComponentsInChildren<MeshRenderer>(true)) mr->castShadows = false;

@@ -46,20 +46,25 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     const GroundLook* look = p.size() >= 2 ? FindGround(p[1]) : nullptr;
     const bool other = look && look != &MeadowLook();
     if (p.size() == 2 && p[0] == "Terrain" && look) return MakeGroundTerrain(*look);
-    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Hills" && FindGround(p[2])) return MakeHills(*FindGround(p[2]));
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Hills" && FindGround(p[2]))
+        return MakeHills(*FindGround(p[2]));
     if (p.size() == 4 && p[0] == "Scenery" && p[1] == "Pool") {
         const GroundLook* g = FindGround(p[2]);
-        if (g && ToInt(p[3], v, 0, g->pools - 1)) return Named(MakePondWater(g->pool[v].radius), name);
+        if (g && ToInt(p[3], v, 0, g->pools - 1))
+            return Named(MakePondWater(g->pool[v].radius), name);
     }
-    if (p.size() == 3 && p[0] == "Bush" && other && ToInt(p[2], v, 0, 1)) return Named(MakeGroundBush(*look, v), name);
-    if (p.size() == 3 && p[0] == "Rock" && other && ToInt(p[2], v, 0, 2)) return Named(MakeGroundRock(*look, v), name);
+    if (p.size() == 3 && p[0] == "Bush" && other && ToInt(p[2], v, 0, 1))
+        return Named(MakeGroundBush(*look, v), name);
+    if (p.size() == 3 && p[0] == "Rock" && other && ToInt(p[2], v, 0, 2))
+        return Named(MakeGroundRock(*look, v), name);
     if (p.size() == 3 && p[0] == "Tree" && ToInt(p[2], v, 0, 1)) {
         if (p[1] == "Autumn") return Named(MakeAutumnTree(v), name);
         if (p[1] == "Willow") return Named(MakeWillow(v), name);
         if (p[1] == "SnowPine") return Named(MakeSnowPine(v), name);
         if (p[1] == "Dead") return Named(MakeDeadTree(v), name);
     }
-    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Cactus" && ToInt(p[2], v, 0, 1)) return Named(MakeCactus(v), name);
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Cactus" && ToInt(p[2], v, 0, 1))
+        return Named(MakeCactus(v), name);
     if (name == "Scenery/Reeds") return MakeReeds();
     if (name == "Scenery/Stand") return MakeStand();
     if (name == "Bird/InMouth") return MakeBirdInMouth();
@@ -91,8 +96,8 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     if (p.size() == 4 && p[0] == "Grass" && ToInt(p[1], v, 0, 2) && ToInt(p[2], x, 0, kGrassTiles - 1) &&
         ToInt(p[3], z, 0, kGrassTiles - 1))
         return Named(MakeGrassTile(MeadowLook(), x, z, v), name);
-    if (p.size() == 5 && p[0] == "Grass" && other && ToInt(p[2], v, 0, 2) && ToInt(p[3], x, 0, kGrassTiles - 1) &&
-        ToInt(p[4], z, 0, kGrassTiles - 1))
+    if (p.size() == 5 && p[0] == "Grass" && other && ToInt(p[2], v, 0, 2) &&
+        ToInt(p[3], x, 0, kGrassTiles - 1) && ToInt(p[4], z, 0, kGrassTiles - 1))
         return Named(MakeGrassTile(*look, x, z, v), name);
     if (p.size() == 3 && p[0] == "Bird" && IsBirdType(p[1])) {
         if (p[2] == "Body") return MakeBirdBody(p[1]);
@@ -163,10 +168,10 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
     if (name == "Particle/Splash") return ParticleMat(name, "Particle/Smoke", {0.8f, 0.9f, 1.0f, 0.8f});
     if (p.size() == 3 && p[0] == "Particle" && p[1] == "Impact") {
         static const std::pair<const char*, Color> kSurfaces[] = {
-            {"Dirt", {0.55f, 0.45f, 0.32f, 0.8f}}, {"Wood", {0.6f, 0.42f, 0.26f, 0.8f}},
-            {"Metal", {0.75f, 0.75f, 0.78f, 0.7f}}, {"Water", {0.8f, 0.9f, 1.0f, 0.8f}},
+            {"Dirt", {0.55f, 0.45f, 0.32f, 0.8f}},   {"Wood", {0.6f, 0.42f, 0.26f, 0.8f}},
+            {"Metal", {0.75f, 0.75f, 0.78f, 0.7f}},  {"Water", {0.8f, 0.9f, 1.0f, 0.8f}},
             {"Concrete", {0.7f, 0.7f, 0.68f, 0.8f}}, {"Glass", {0.85f, 0.95f, 1.0f, 0.6f}},
-            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}}, {"Snow", {0.95f, 0.97f, 1.0f, 0.85f}}};
+            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}},    {"Snow", {0.95f, 0.97f, 1.0f, 0.85f}}};
         for (const auto& [surface, color] : kSurfaces)
             if (p[2] == surface) return ParticleMat(name, "Particle/Smoke", color);
     }

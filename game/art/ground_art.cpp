@@ -35,11 +35,13 @@ std::shared_ptr<Mesh> MakeAutumnTree(int variant) {
     const Color leaves[2][3] = {{Hex(0xd9822b), Hex(0xe8b13a), Hex(0xc4612a)},
                                 {Hex(0xb5382a), Hex(0xd0552e), Hex(0x8f2f25)}};
     const Color* leaf = leaves[variant == 0 ? 0 : 1];
-    b.Blob({0, h + 1.7f, 0}, {2.7f, 2.2f, 2.7f}, leaf[0], 0.14f, 17 + static_cast<uint64_t>(variant));
+    b.Blob({0, h + 1.7f, 0}, {2.7f, 2.2f, 2.7f}, leaf[0], 0.14f,
+           17 + static_cast<uint64_t>(variant));
     for (int i = 0; i < 5; ++i) {
         float a = static_cast<float>(i) * 1.26f + rng.Range(0, 0.6f);
         Vector3 c{std::cos(a) * 1.8f, h + rng.Range(0.5f, 1.7f), std::sin(a) * 1.8f};
-        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(0.8f, 1.15f), leaf[i % 3], 0.15f, rng.Next());
+        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(0.8f, 1.15f), leaf[i % 3], 0.15f,
+               rng.Next());
     }
     return b.Build("Tree/Autumn");
 }
@@ -59,7 +61,8 @@ std::shared_ptr<Mesh> MakeWillow(int variant) {
         float a = static_cast<float>(i) * 0.698f + rng.Range(0, 0.3f);
         float r = rng.Range(2.0f, 2.8f);
         Vector3 c{std::cos(a) * r, h - 0.4f + rng.Range(-0.3f, 0.3f), std::sin(a) * r};
-        b.Blob(c, {0.7f, rng.Range(1.6f, 2.2f), 0.7f}, Shade(leaf, rng.Range(-0.12f, 0.08f)), 0.1f, rng.Next(), 0);
+        b.Blob(c, {0.7f, rng.Range(1.6f, 2.2f), 0.7f}, Shade(leaf, rng.Range(-0.12f, 0.08f)), 0.1f,
+               rng.Next(), 0);
     }
     return b.Build("Tree/Willow");
 }
@@ -79,7 +82,8 @@ std::shared_ptr<Mesh> MakeSnowPine(int variant) {
         float tall = h * 0.3f;
         Color c = Shade(Hex(0x24513a), rng.Range(-0.06f, 0.06f));
         b.Prism({0, y, 0}, r, 0.0f, tall, 7, c, rng.Range(0, 40));
-        b.Prism({0, y + tall * 0.35f, 0}, r * 0.7f, 0.0f, tall * 0.68f, 7, i % 2 ? kSnow : kSnowShade, rng.Range(0, 40));
+        b.Prism({0, y + tall * 0.35f, 0}, r * 0.7f, 0.0f, tall * 0.68f, 7,
+                i % 2 ? kSnow : kSnowShade, rng.Range(0, 40));
     }
     return b.Build("Tree/SnowPine");
 }
@@ -124,16 +128,17 @@ std::shared_ptr<Mesh> MakeGroundBush(const GroundLook& g, int variant) {
     Rng rng(1300 + static_cast<uint64_t>(variant) + static_cast<uint64_t>(g.name[0]) * 7);
     b.SetJitter(0.08f);
     const std::string_view look = g.name;
-    Color c = look == "Wetland"    ? (variant == 0 ? Hex(0x6a7a3a) : Hex(0x8a8a48))
-              : look == "Autumn"   ? (variant == 0 ? Hex(0xa8442c) : Hex(0xc9882f))
-              : look == "Highland" ? (variant == 0 ? Hex(0x3e5a40) : Hex(0x55664a))
-                                   : (variant == 0 ? Hex(0x8a8f62) : Hex(0xa08a5a));  // sage, dry scrub
+    Color c = look == "Wetland"  ? (variant == 0 ? Hex(0x6a7a3a) : Hex(0x8a8a48))
+              : look == "Autumn" ? (variant == 0 ? Hex(0xa8442c) : Hex(0xc9882f))
+              : look == "Highland"
+                  ? (variant == 0 ? Hex(0x3e5a40) : Hex(0x55664a))
+                  : (variant == 0 ? Hex(0x8a8f62) : Hex(0xa08a5a));  // sage, dry scrub
     const float flat = look == "Canyon" ? 0.7f : 1.0f;
     for (int i = 0; i < 3; ++i) {
         float a = static_cast<float>(i) * 2.1f;
         b.Blob({std::cos(a) * 0.45f, (0.45f + rng.Range(0, 0.2f)) * flat, std::sin(a) * 0.45f},
-               Vector3{0.75f, 0.6f * flat, 0.75f} * rng.Range(0.8f, 1.2f), Shade(c, rng.Range(-0.1f, 0.1f)), 0.18f,
-               rng.Next(), 0);
+               Vector3{0.75f, 0.6f * flat, 0.75f} * rng.Range(0.8f, 1.2f),
+               Shade(c, rng.Range(-0.1f, 0.1f)), 0.18f, rng.Next(), 0);
     }
     if (look == "Highland")  // snow lying on top
         b.Blob({0.1f, 0.95f, 0}, {0.8f, 0.22f, 0.8f}, kSnow, 0.1f, rng.Next(), 0);
@@ -145,8 +150,9 @@ std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant) {
     Rng rng(1400 + static_cast<uint64_t>(variant) + static_cast<uint64_t>(g.name[0]) * 7);
     b.SetJitter(0.09f);
     const std::string_view look = g.name;
-    Vector3 radii = variant == 0 ? Vector3{1.2f, 0.7f, 0.9f} : variant == 1 ? Vector3{0.5f, 0.35f, 0.45f}
-                                                                            : Vector3{1.8f, 1.2f, 1.5f};
+    Vector3 radii = variant == 0   ? Vector3{1.2f, 0.7f, 0.9f}
+                    : variant == 1 ? Vector3{0.5f, 0.35f, 0.45f}
+                                   : Vector3{1.8f, 1.2f, 1.5f};
     if (look == "Canyon") {
         // Red sandstone: a stack of slabs, the tallest a hoodoo.
         const float tall = variant == 2 ? 4.0f : variant == 0 ? 2.0f : 0.8f;
@@ -159,12 +165,15 @@ std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant) {
         }
         return b.Build("Rock");
     }
-    Color stone = look == "Wetland" ? Hex(0x6e6a5e) : look == "Autumn" ? Hex(0x8a8278) : Hex(0x5d6168);
-    b.Blob({0, radii.y * 0.45f, 0}, radii, Shade(stone, rng.Range(-0.08f, 0.05f)), 0.22f, rng.Next(), 1);
+    Color stone = look == "Wetland"  ? Hex(0x6e6a5e)
+                  : look == "Autumn" ? Hex(0x8a8278)
+                                     : Hex(0x5d6168);
+    b.Blob({0, radii.y * 0.45f, 0}, radii, Shade(stone, rng.Range(-0.08f, 0.05f)), 0.22f,
+           rng.Next(), 1);
     if (variant != 1) {  // what lies on top: moss, fallen leaves, snow
         Color top = look == "Wetland" ? Hex(0x55702e) : look == "Autumn" ? Hex(0xc07a30) : kSnow;
-        b.Blob({radii.x * 0.15f, radii.y * 1.2f, 0}, Vector3{radii.x * 0.6f, 0.14f, radii.z * 0.6f}, top, 0.1f,
-               rng.Next(), 0);
+        b.Blob({radii.x * 0.15f, radii.y * 1.2f, 0}, Vector3{radii.x * 0.6f, 0.14f, radii.z * 0.6f},
+               top, 0.1f, rng.Next(), 0);
     }
     return b.Build("Rock");
 }

@@ -99,7 +99,8 @@ std::shared_ptr<Mesh> MakeHills(const GroundLook& g) {
             float t = static_cast<float>(ri) / static_cast<float>(rings);
             float r = r0 + (r1 - r0) * t;
             float y = ri == 0 ? 8.0f : height(a, t * 3.0f) * (0.6f + 1.2f * t) * g.hillsHeight;
-            if (g.mesas > 0 && ri > 0) y = std::round(y / 22.0f) * 22.0f + 8.0f;  // flat tops, sheer sides
+            if (g.mesas > 0 && ri > 0)
+                y = std::round(y / 22.0f) * 22.0f + 8.0f;  // flat tops, sheer sides
             pts.push_back({std::cos(a) * r, y, std::sin(a) * r});
         }
     auto at = [&](int ri, int si) { return pts[static_cast<size_t>(ri * seg + (si % seg))]; };
@@ -124,7 +125,8 @@ std::shared_ptr<Mesh> MakePondWater(float radius) {
     const int seg = 28;
     for (int i = 0; i < seg; ++i) {
         float a0 = 2.0f * Mathf::PI * static_cast<float>(i) / seg, a1 = 2.0f * Mathf::PI * static_cast<float>(i + 1) / seg;
-        float r0 = radius * (1.05f + 0.08f * std::sin(a0 * 3.0f)), r1 = radius * (1.05f + 0.08f * std::sin(a1 * 3.0f));
+        float r0 = radius * (1.05f + 0.08f * std::sin(a0 * 3.0f)),
+              r1 = radius * (1.05f + 0.08f * std::sin(a1 * 3.0f));
         b.Triangle({0, 0, 0}, {std::cos(a0) * r0, 0, std::sin(a0) * r0}, {std::cos(a1) * r1, 0, std::sin(a1) * r1},
                    Color::white(), {0, 1, 0});
     }
@@ -183,7 +185,8 @@ std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, i
         // Thinner far out, where a blade is less than a pixel.
         if (rng.Value() < Mathf::Clamp01((r - 35.0f) / 40.0f) * 0.7f) continue;
         // Sparse on snow and sand; none on bare rock.
-        if (!meadow && (rng.Value() < g.grassThin || GroundNormal(g, x, z).y < 1.0f - g.rockSlope)) continue;
+        if (!meadow && (rng.Value() < g.grassThin || GroundNormal(g, x, z).y < 1.0f - g.rockSlope))
+            continue;
         float y = GroundHeight(g, x, z);
         float turn = rng.Range(0, 360);
         Color c = Color::Lerp(deep, tip, rng.Value());

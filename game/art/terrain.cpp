@@ -28,6 +28,7 @@ namespace {
 // name, roll, rim height, rim roughness, mesas, water level, pools, frozen,
 // grass, dry, deep, worn, rock, shore, rock slope, hills near, far, top, hills height,
 // blade, tip, blade height, thinning.
+// clang-format off
 const GroundLook kMeadow{"Meadow", 1.0f, 16.0f, 6.0f, 0.0f, -0.35f,
     1, {{{-24.0f, 0.0f, 32.0f}, 10.0f}}, false,
     Hex(0x5f8c33), Hex(0x9c9a45), Hex(0x44772c), Hex(0x8f6a3f), Hex(0x8b8680), Hex(0x6d5a40), 0.18f,
@@ -57,6 +58,8 @@ const GroundLook kCanyon{"Canyon", 0.7f, 10.0f, 5.0f, 26.0f, -0.35f,
     Hex(0xc9935a), Hex(0xd9aa6a), Hex(0xb07a48), Hex(0xa56a3e), Hex(0xa84d2e), Hex(0x8a5a38), 0.16f,
     Hex(0xa8512f), Hex(0x8a4a48), Hex(0xc0603a), 1.6f,
     Hex(0xa59050), Hex(0xd6c07a), 0.4f, 0.7f};
+
+// clang-format on
 
 const GroundLook* const kAll[] = {&kMeadow, &kWetland, &kAutumn, &kHighland, &kCanyon};
 
@@ -115,7 +118,8 @@ Vector3 GroundNormal(const GroundLook& g, float x, float z) {
 
 const Pool* PoolAt(const GroundLook& g, float x, float z, float margin) {
     for (int i = 0; i < g.pools; ++i)
-        if (Vector2::Distance({x, z}, {g.pool[i].center.x, g.pool[i].center.z}) < g.pool[i].radius * margin)
+        if (Vector2::Distance({x, z}, {g.pool[i].center.x, g.pool[i].center.z}) <
+            g.pool[i].radius * margin)
             return &g.pool[i];
     return nullptr;
 }
@@ -145,7 +149,9 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
         col = Color::Lerp(col, g.worn, Mathf::Clamp01(worn));
         float slope = 1.0f - n.y;
         Color rock = g.rock;
-        if (g.mesas > 0) rock = Shade(rock, 0.09f * std::sin(c.y * 1.4f) + 0.04f * std::sin(c.y * 4.1f));  // strata
+        if (g.mesas > 0)
+            rock =
+                Shade(rock, 0.09f * std::sin(c.y * 1.4f) + 0.04f * std::sin(c.y * 4.1f));  // strata
         col = Color::Lerp(col, rock, Mathf::Clamp01((slope - g.rockSlope) * 5.0f));
         for (int i = 0; i < g.pools; ++i) {
             float dp = Vector2::Distance({c.x, c.z}, {g.pool[i].center.x, g.pool[i].center.z});

@@ -23,22 +23,22 @@ struct Pool {
 
 // What sets one ground apart: its shape, its water, its colours and its growth.
 struct GroundLook {
-    const char* name;         // "Meadow", "Wetland", "Autumn", "Highland", "Canyon"
-    float roll;               // the rolling of the near land (1: the meadow's)
-    float rimHeight;          // how high the bowl of land around rises
-    float rimRough;           // how rough that rim is
-    float mesas;              // flat-topped buttes with cliffs on the rim (metres high)
+    const char* name;  // "Meadow", "Wetland", "Autumn", "Highland", "Canyon"
+    float roll;        // the rolling of the near land (1: the meadow's)
+    float rimHeight;   // how high the bowl of land around rises
+    float rimRough;    // how rough that rim is
+    float mesas;       // flat-topped buttes with cliffs on the rim (metres high)
     float waterLevel;
-    int pools;                // how many of `pool` hold water
+    int pools;  // how many of `pool` hold water
     Pool pool[3];
-    bool frozen;              // the pools are ice
+    bool frozen;  // the pools are ice
     Color grass, grassDry, grassDeep, worn, rock, shore;
-    float rockSlope;          // how steep before bare rock shows
+    float rockSlope;                      // how steep before bare rock shows
     Color hillsNear, hillsFar, hillsTop;  // hillsTop: above 60% of the height (snow, rock)
-    float hillsHeight;        // 1: the meadow's far hills
+    float hillsHeight;                    // 1: the meadow's far hills
     Color grassBlade, grassTip;
-    float grassHeight;        // tallest blade, metres
-    float grassThin;          // 0 every tuft kept .. 1 none (snow, sand)
+    float grassHeight;  // tallest blade, metres
+    float grassThin;    // 0 every tuft kept .. 1 none (snow, sand)
 };
 
 // The ground of that name, or null. "Meadow" is the first.

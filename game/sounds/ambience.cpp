@@ -22,7 +22,9 @@ Buffer AmbienceWetland() {
     Rng rng(901);
     Buffer out = Bed(
         rng, Biquad::LowPass, [](float t) { return 500 + 200 * std::sin(2 * kPi * t / 2.0f); },
-        [](float t) { return 0.35f + 0.25f * std::sin(2 * kPi * t / 1.6f) * std::sin(2 * kPi * t / 4.0f); });
+        [](float t) {
+            return 0.35f + 0.25f * std::sin(2 * kPi * t / 1.6f) * std::sin(2 * kPi * t / 4.0f);
+        });
     MixIn(out,
           Bed(
               rng, Biquad::BandPass, [](float) { return 5200.0f; },
@@ -33,8 +35,9 @@ Buffer AmbienceWetland() {
         int croaks = 2 + static_cast<int>(rng.Uniform() * 2);
         for (int c = 0; c < croaks; ++c)
             MixIn(out,
-                  Buzz(0.16f, [=](float t) { return f * (1 - 0.15f * t); }, 10, 0.6f,
-                       [](float t) { return AttackDecay(t, 0.02f, 0.06f); }),
+                  Buzz(
+                      0.16f, [=](float t) { return f * (1 - 0.15f * t); }, 10, 0.6f,
+                      [](float t) { return AttackDecay(t, 0.02f, 0.06f); }),
                   at + 0.22f * static_cast<float>(c), rng.Range(0.25f, 0.4f), true);
     }
     return out;
@@ -45,7 +48,10 @@ Buffer AmbienceAutumn() {
     Rng rng(902);
     Buffer out = Bed(
         rng, Biquad::BandPass, [](float t) { return 1400 + 500 * std::sin(2 * kPi * t / 8.0f); },
-        [](float t) { return 0.3f + 0.25f * std::sin(2 * kPi * t / 8.0f) * std::sin(2 * kPi * t / 2.0f); }, 0.8f);
+        [](float t) {
+            return 0.3f + 0.25f * std::sin(2 * kPi * t / 8.0f) * std::sin(2 * kPi * t / 2.0f);
+        },
+        0.8f);
     for (int k = 0; k < 24; ++k)
         MixIn(out,
               Noise(
@@ -53,8 +59,9 @@ Buffer AmbienceAutumn() {
                   [](float t) { return AttackDecay(t, 0.01f, 0.04f); }),
               rng.Range(0, kAmbience), rng.Range(0.08f, 0.18f), true);
     for (float at : {2.0f, 2.45f, 6.1f}) {
-        Buffer caw = Buzz(0.3f, [](float t) { return 420 - 120 * t; }, 14, 0.5f,
-                          [](float t) { return AttackDecay(t, 0.02f, 0.12f); });
+        Buffer caw = Buzz(
+            0.3f, [](float t) { return 420 - 120 * t; }, 14, 0.5f,
+            [](float t) { return AttackDecay(t, 0.02f, 0.12f); });
         Filter(caw, Biquad(Biquad::BandPass, 1300, 1.2f));
         MixIn(out, caw, at, 0.18f, true);
     }
@@ -66,7 +73,9 @@ Buffer AmbienceHighland() {
     Rng rng(903);
     Buffer out = Bed(
         rng, Biquad::BandPass,
-        [](float t) { return 420 + 220 * std::sin(2 * kPi * t / 8.0f) + 90 * std::sin(2 * kPi * t / 2.0f); },
+        [](float t) {
+            return 420 + 220 * std::sin(2 * kPi * t / 8.0f) + 90 * std::sin(2 * kPi * t / 2.0f);
+        },
         [](float t) { return 0.5f + 0.3f * std::sin(2 * kPi * t / 4.0f); }, 5.0f);
     MixIn(out,
           Bed(
@@ -83,9 +92,13 @@ Buffer AmbienceCanyon() {
         rng, Biquad::LowPass, [](float t) { return 700 + 300 * std::sin(2 * kPi * t / 4.0f); },
         [](float t) { return 0.3f + 0.15f * std::sin(2 * kPi * t / 8.0f); });
     for (int k = 0; k < 16; ++k) {
-        float at = 0.5f * static_cast<float>(k) + rng.Range(0, 0.05f), f = k % 3 ? 4400.0f : 4700.0f;
+        float at = 0.5f * static_cast<float>(k) + rng.Range(0, 0.05f),
+              f = k % 3 ? 4400.0f : 4700.0f;
         for (int c = 0; c < 3; ++c)
-            MixIn(out, Tone(0.04f, [=](float) { return f; }, [](float t) { return AttackDecay(t, 0.004f, 0.012f); }),
+            MixIn(out,
+                  Tone(
+                      0.04f, [=](float) { return f; },
+                      [](float t) { return AttackDecay(t, 0.004f, 0.012f); }),
                   at + 0.06f * static_cast<float>(c), 0.12f, true);
     }
     return out;

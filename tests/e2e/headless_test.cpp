@@ -67,13 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Headless, ARowNamingAMissingGroundStopsTheStart) {
     const std::string dir = wstest::MakeTempDir();
     const std::string content = dir + "/content";
-    const std::string prepare = "cp -r '" WS_CONTENT_DIR "' '" + content + "' && sed -i '0,/\"ground\": \"Wetland\"/s//\"ground\": \"Marsh\"/' '" +
-                                content + "/levels.json' && export WINGSHOT_CONTENT='" + content + "' && unset DISPLAY WAYLAND_DISPLAY;";
+    const std::string prepare =
+        "cp -r '" WS_CONTENT_DIR "' '" + content +
+        "' && sed -i '0,/\"ground\": \"Wetland\"/s//\"ground\": \"Marsh\"/' '" + content +
+        "/levels.json' && export WINGSHOT_CONTENT='" + content +
+        "' && unset DISPLAY WAYLAND_DISPLAY;";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--headless", "--frames", "1"}, std::vector<std::string>{}}) {
         auto r = RunWingshot(args, prepare);
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_NE(r.err.find("levels.json: levels[10].ground: no scene \"Marsh\""), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("levels.json: levels[10].ground: no scene \"Marsh\""),
+                  std::string::npos)
+            << r.err;
     }
     std::filesystem::remove_all(dir);
 }

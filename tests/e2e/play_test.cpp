@@ -332,14 +332,15 @@ class PlayEachGround : public wstest::TempDirTest, public ::testing::WithParamIn
 
 TEST_P(PlayEachGround, TheBotsRunIsRated) {
     const std::string level = "Level" + std::to_string(GetParam());
-    auto r = RunWingshot({"--headless", "--scene", level, "--seconds", "140", "--until-end", "--bot",
-                          "--seed", "3", "--summary", "--data-dir", DataDir("store")});
+    auto r = RunWingshot({"--headless", "--scene", level, "--seconds", "140", "--until-end",
+                          "--bot", "--seed", "3", "--summary", "--data-dir", DataDir("store")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(JsonField(r.out, "scene"), "\"" + level + "\"");
     EXPECT_EQ(JsonField(r.out, "result"), "\"cleared\"") << r.out;
     EXPECT_GE(Int(r.out, "stars"), 1) << r.out;
     EXPECT_GE(Int(r.out, "fetched"), 1) << r.out;
-    EXPECT_NE(JsonField(r.out, "open_panels").find("Canvas/LevelClear\""), std::string::npos) << r.out;
+    EXPECT_NE(JsonField(r.out, "open_panels").find("Canvas/LevelClear\""), std::string::npos)
+        << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, PlayEachGround, ::testing::Values(11, 21, 31, 36),

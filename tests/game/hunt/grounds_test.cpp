@@ -29,7 +29,8 @@ namespace wstest {
 namespace {
 
 std::string Where(ws::Vector3 p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           ")";
 }
 
 const char* const kGrounds[] = {"Meadow", "Wetland", "Autumn", "Highland", "Canyon"};
@@ -64,7 +65,8 @@ protected:
                 for (ws::Transform* t : g->transform()->children()) {
                     auto* mr = t->GetComponent<ws::MeshRenderer>();
                     if (!mr || !mr->mesh) continue;
-                    out.push_back({t->position(), t->position().y + mr->mesh->boundsMax.y * t->lossyScale().y});
+                    out.push_back({t->position(),
+                                   t->position().y + mr->mesh->boundsMax.y * t->lossyScale().y});
                 }
         return out;
     }
@@ -99,12 +101,15 @@ protected:
         auto* box = dog->GetComponent<ws::BoxCollider>();
         ws::Vector3 center = dog->TransformPoint(box->center);
         for (float along : {-0.4f, 0.0f, 0.4f})
-            for (ws::Collider* c : ws::Physics::OverlapSphere(center + dog->forward() * along, 0.2f)) {
+            for (ws::Collider* c :
+                 ws::Physics::OverlapSphere(center + dog->forward() * along, 0.2f)) {
                 ws::GameObject* go = c->gameObject();
                 if (go->transform() == dog || go->transform()->IsChildOf(dog)) continue;
                 int layer = go->layer();
-                if (layer == ws::Layers::NameToLayer("Ground") || layer == ws::Layers::NameToLayer("Water") ||
-                    layer == ws::Layers::NameToLayer("Bird") || layer == ws::Layers::NameToLayer("Player"))
+                if (layer == ws::Layers::NameToLayer("Ground") ||
+                    layer == ws::Layers::NameToLayer("Water") ||
+                    layer == ws::Layers::NameToLayer("Bird") ||
+                    layer == ws::Layers::NameToLayer("Player"))
                     continue;
                 if (go->CompareTag("nodecal")) continue;
                 return go->name() + " " + Where(center + dog->forward() * along);
@@ -119,7 +124,8 @@ TEST_F(GroundsTest, LevelsComeInRegionsEachClosedByItsBonusLevel) {
     for (size_t i = 0; i < rows.size(); ++i) {
         if (order.empty() || order.back() != rows[i].ground) order.push_back(rows[i].ground);
         const bool lastOfRegion = i + 1 == rows.size() || rows[i + 1].ground != rows[i].ground;
-        EXPECT_TRUE(!rows[i].bonus || lastOfRegion) << "bonus level " << rows[i].number << " inside a region";
+        EXPECT_TRUE(!rows[i].bonus || lastOfRegion)
+            << "bonus level " << rows[i].number << " inside a region";
     }
     EXPECT_EQ(order, std::vector<std::string>(std::begin(kGrounds), std::end(kGrounds)))
         << "each ground one run of levels, in this order";
@@ -152,13 +158,15 @@ TEST_F(GroundsTest, EachGroundLoadsWithItsOwnLandSkySoundAndSurfaces) {
             // A clear place beside the stand for the kit's props.
             ws::Vector3 spot = Find(look + "/PropsSpot")->transform()->position();
             for (ws::Collider* c : ws::Physics::OverlapSphere(spot + ws::Vector3{0, 1, 0}, 4.0f))
-                EXPECT_EQ(c->gameObject()->layer(), ws::Layers::NameToLayer("Ground")) << c->gameObject()->name();
+                EXPECT_EQ(c->gameObject()->layer(), ws::Layers::NameToLayer("Ground"))
+                    << c->gameObject()->name();
         }
         // What a shot hits tells its effect: snow or bare ground, wooden stand and trunks,
         // stone, water or ice.
         EXPECT_EQ(Find(look + "/Terrain")->tag(), look == "Highland" ? "snow" : "Untagged");
         EXPECT_EQ(Find(look + "/Stand")->tag(), "wood");
-        for (ws::Transform* t : Find(look + "/Trees")->transform()->children()) EXPECT_EQ(t->gameObject()->tag(), "wood");
+        for (ws::Transform* t : Find(look + "/Trees")->transform()->children())
+            EXPECT_EQ(t->gameObject()->tag(), "wood");
         for (ws::Transform* t : Find(look + "/Rocks")->transform()->children())
             EXPECT_EQ(t->gameObject()->tag(), "concrete");
         int pools = 0;
@@ -192,7 +200,8 @@ TEST_F(GroundsTest, BirdsKeepToTheOpenSkyAboveEachGroundAndReadAtTheUsualDistanc
             float ground = ws::art::GroundHeight(g, p.x, p.z);
             if (p.y < ground + 6.0f) return "too near the ground";
             for (const Tree& t : trees)
-                if (ws::Vector2::Distance({p.x, p.z}, {t.at.x, t.at.z}) < 8.0f && p.y < t.top + clearance)
+                if (ws::Vector2::Distance({p.x, p.z}, {t.at.x, t.at.z}) < 8.0f &&
+                    p.y < t.top + clearance)
                     return "among the trees";
             return "";
         };
@@ -220,10 +229,13 @@ TEST_F(GroundsTest, BirdsKeepToTheOpenSkyAboveEachGroundAndReadAtTheUsualDistanc
             }
         }
         ASSERT_GT(distances.size(), 100u);
-        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2,
+                         distances.end());
         const float usual = distances[distances.size() / 2];
-        const float focal = 360.0f / std::tan(ws::Camera::main()->fieldOfView * 0.5f * ws::Mathf::Deg2Rad);
-        EXPECT_GE(focal * shortest / usual, 16.0f) << "the smallest bird at " << usual << " m, in pixels at 720p";
+        const float focal =
+            360.0f / std::tan(ws::Camera::main()->fieldOfView * 0.5f * ws::Mathf::Deg2Rad);
+        EXPECT_GE(focal * shortest / usual, 16.0f)
+            << "the smallest bird at " << usual << " m, in pixels at 720p";
     }
 }
 
@@ -239,7 +251,8 @@ TEST_F(GroundsTest, TheDogFetchesFromEitherSideWithoutRunningThroughAnything) {
             for (int frame = 0; frame < 60 * 60 && !target; ++frame) {
                 Step();
                 for (ws::GameObject* bird : FlyingBirds())
-                    if (bird->transform()->position().x * side > 18.0f && !bird->GetComponent<BirdsMoving>()->isRed())
+                    if (bird->transform()->position().x * side > 18.0f &&
+                        !bird->GetComponent<BirdsMoving>()->isRed())
                         target = bird;
             }
             ASSERT_NE(target, nullptr);
@@ -259,13 +272,16 @@ TEST_F(GroundsTest, TheDogFetchesFromEitherSideWithoutRunningThroughAnything) {
             for (; frames < 60 * kFetchBudget && DogAI::instance->counterDog == 0; ++frames) {
                 Step();
                 std::string met = DogMeets();
-                ASSERT_EQ(met, "") << "at " << Where(DogAI::instance->transform()->position()) << ", frame " << frames;
+                ASSERT_EQ(met, "") << "at " << Where(DogAI::instance->transform()->position())
+                                   << ", frame " << frames;
             }
-            EXPECT_EQ(DogAI::instance->counterDog, 1) << "the bird lies at " << Where(target->transform()->position());
+            EXPECT_EQ(DogAI::instance->counterDog, 1)
+                << "the bird lies at " << Where(target->transform()->position());
             // Idle again, it trots between its waypoints without meeting anything either.
             for (int i = 0; i < 60 * 20; ++i) {
                 Step();
-                ASSERT_EQ(DogMeets(), "") << "idle, at " << Where(DogAI::instance->transform()->position());
+                ASSERT_EQ(DogMeets(), "")
+                    << "idle, at " << Where(DogAI::instance->transform()->position());
             }
         }
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/art/terrain.h"
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
+#include "game/art/terrain.h"
 #include "game/hunt/BirdController.h"
 #include "game/hunt/BirdsMoving.h"
 #include "game/hunt/CameraShake2.h"
@@ -29,7 +29,6 @@
 #include "platform/renderer.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-
 #include "tests/game/hunt/content_fixture.h"
 
 namespace wstest {
