@@ -2,13 +2,9 @@
 
 #include "game/player/weaponselector.h"
 
-namespace props {
-
-weaponselector* FindInventory(ws::GameObject* player) {
-    if (!player) player = ws::GameObject::Find("playerController");
-    return player ? player->GetComponent<weaponselector>() : nullptr;
-}
-
+namespace {
+// The inventory of what entered, when it is the player (the collider's object or its
+// body's, tagged "Player").
 weaponselector* PlayerInventory(ws::Collider* other) {
     if (!other) return nullptr;
     ws::GameObject* go = other->gameObject();
@@ -17,5 +13,20 @@ weaponselector* PlayerInventory(ws::Collider* other) {
     if (!go->CompareTag("Player")) return nullptr;
     return go->GetComponent<weaponselector>();
 }
+}  // namespace
 
-}  // namespace props
+void Pickup::Start() {
+    ws::GameObject* holder = player ? player.get() : ws::GameObject::Find("playerController");
+    inventory = holder ? holder->GetComponent<weaponselector>() : nullptr;
+}
+
+void Pickup::OnTriggerEnter(ws::Collider* other) {
+    if (taken_) return;
+    weaponselector* reached = PlayerInventory(other);
+    if (!reached) return;
+    weaponselector* inv = inventory ? inventory.get() : reached;
+    if (!Give(*inv)) return;
+    taken_ = true;
+    inv->playSwithSound();
+    ws::Destroy(gameObject());
+}

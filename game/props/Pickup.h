@@ -1,5 +1,5 @@
-// What the three pickups share: finding the weapon inventory they fill, and taking
-// themselves away after the one pickup they give.
+// What the three pickups share: finding the weapon inventory they fill, giving once when
+// the player reaches them, with the pick-up sound, and then taking themselves away.
 #pragma once
 
 #include "platform/component.h"
@@ -8,13 +8,24 @@
 
 class weaponselector;
 
-namespace props {
+class Pickup : public ws::Component {
+public:
+    // The inventory on `player`, else on the object named "playerController", found at
+    // start. When neither is there, the inventory of the player who reaches it.
+    ws::Ref<weaponselector> inventory;
+    ws::Ref<ws::GameObject> player;
 
-// The inventory on `player`, else on the object named "playerController"; null when
-// neither has one.
-weaponselector* FindInventory(ws::GameObject* player);
-// The inventory of what entered a pickup, when it is the player: the object tagged
-// "Player" (the collider's or its body's).
-weaponselector* PlayerInventory(ws::Collider* other);
+    void Start() override;
+    void OnTriggerEnter(ws::Collider* other) override;
 
-}  // namespace props
+protected:
+    template <typename T>
+    static void ReflectPickup(ws::TypeBuilder<T>& t) {
+        t.field("player", static_cast<ws::Ref<ws::GameObject> T::*>(&Pickup::player));
+    }
+    // Fills the inventory; false when this pickup has nothing for it (it then stays).
+    virtual bool Give(weaponselector& inv) = 0;
+
+private:
+    bool taken_ = false;  // its removal waits for the end of the frame
+};

@@ -1,23 +1,15 @@
 #include "game/props/TriggerWeapon.h"
 
 #include "game/player/weaponselector.h"
-#include "game/props/Pickup.h"
 
 void TriggerWeapon::Reflect(ws::TypeBuilder<TriggerWeapon>& t) {
-    t.field("weaponNumber", &TriggerWeapon::weaponNumber).field("player", &TriggerWeapon::player);
+    ReflectPickup(t);
+    t.field("weaponNumber", &TriggerWeapon::weaponNumber);
 }
 
-void TriggerWeapon::Start() { inventory = props::FindInventory(player.get()); }
-
-void TriggerWeapon::OnTriggerEnter(ws::Collider* other) {
-    if (taken_) return;
-    weaponselector* reached = props::PlayerInventory(other);
-    if (!reached) return;
-    weaponselector* inv = inventory ? inventory.get() : reached;
+bool TriggerWeapon::Give(weaponselector& inv) {
     // A case for a gun the inventory does not list stays where it is.
-    if (weaponNumber < 0 || weaponNumber >= static_cast<int>(inv->HaveWeapons.size())) return;
-    taken_ = true;
-    inv->HaveWeapons[static_cast<size_t>(weaponNumber)] = 1;
-    inv->playSwithSound();
-    ws::Destroy(gameObject());
+    if (weaponNumber < 0 || weaponNumber >= static_cast<int>(inv.HaveWeapons.size())) return false;
+    inv.HaveWeapons[static_cast<size_t>(weaponNumber)] = 1;
+    return true;
 }

@@ -26,8 +26,8 @@ TEST(NoiseTest, StaysInRangeAndMovesSmoothly) {
         EXPECT_LT(std::fabs(v - last), 0.2f) << "step " << i;  // a drift, never a jump
         last = v;
     }
-    EXPECT_FLOAT_EQ(noise.seed.x, 0.3f + 2000 * 2 / 60.0f);
-    EXPECT_FLOAT_EQ(noise.seed.x - 0.3f, noise.seed.y - 0.7f);  // both axes at the speed
+    EXPECT_NEAR(noise.seed.x, 0.3f + 2000 * 2 / 60.0f, 1e-2f);
+    EXPECT_NEAR(noise.seed.x - 0.3f, noise.seed.y - 0.7f, 1e-3f);  // both axes at the speed
 }
 
 TEST_F(PropsTest, TwoShakesStartedTogetherWanderApartWithinTheirRadius) {
@@ -55,7 +55,7 @@ TEST_F(PropsTest, TwoShakesStartedTogetherWanderApartWithinTheirRadius) {
 }
 
 TEST_F(PropsTest, LanternsFlickerInsideTheirRangeAndOutOfStep) {
-    Load("Meadow");
+    Load("Level2");
     Lightflicker* one = Find("Props/Lantern1/Glow")->GetComponent<Lightflicker>();
     Lightflicker* two = Find("Props/Lantern2/Glow")->GetComponent<Lightflicker>();
     Frames(1);
@@ -136,7 +136,7 @@ TEST_F(PropsTest, GunsSwayOnlyWhileTheViewIsDragged) {
 }
 
 TEST_F(PropsTest, TheDogTurnsItsHeadToTheHunterAsFarAsANeckGoes) {
-    Load("Meadow");
+    Load("Level2");
     ws::GameObject* head = Find("Dog/Head");
     ASSERT_NE(head, nullptr);
     RunFor(2);

@@ -58,7 +58,7 @@ TEST_F(PropsTest, AGunCaseAndAGrenadeFillTheInventory) {
 }
 
 TEST_F(PropsTest, ACrateByTheStandDropsItsPickupIntoTheHuntersReach) {
-    Load("Meadow");
+    Load("Level2");
     weaponselector* inv = Find("Player")->GetComponent<weaponselector>();
     ws::GameObject* crate = Find("Props/GrenadeCrate");
     RunFor(1);

@@ -53,21 +53,21 @@ TEST_F(PropsTest, TheLadderTakesTheBodyUpToTheTowerAndDownAgain) {
     PutPlayer(bottom + ws::Vector3(-0.3f, 0.05f, 0), 90);
     RunFor(0.3f);
 
-    game_.script->SetAxis("Vertical", 1, ws::ScriptedInput::kNext, 4.5);
+    game_.script->SetAxis("Vertical", 1, ws::ScriptedInput::kNext, 3.5);
     bool climbed = false;
     for (int i = 0; i < 60 * 4 && !climbed; ++i) {
         Frames(1);
         climbed = climbed || body->climbladder;
     }
     EXPECT_TRUE(climbed);
-    RunFor(1.0f);
+    RunFor(3.6f);  // up, off at the top and across the floor to the far rail
     const ws::Vector3 top = player->transform()->position();
     EXPECT_NEAR(top.y, floor, 0.15f) << "on the tower's floor";
     EXPECT_GT(top.x, bottom.x + 0.5f);
     EXPECT_FALSE(body->climbladder);
 
-    game_.script->SetAxis("Vertical", -1, ws::ScriptedInput::kNext, 5.0);
-    RunFor(5.5f);
+    game_.script->SetAxis("Vertical", -1, ws::ScriptedInput::kNext, 4.0);
+    RunFor(4.5f);
     EXPECT_NEAR(player->transform()->position().y, bottom.y, 0.15f) << "back on the ground";
 }
 
