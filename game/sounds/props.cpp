@@ -91,9 +91,9 @@ Buffer Sizzle() {
     Rng rng(541);
     const float len = 1.2f, x = 0.15f;
     Buffer out = Noise(
-        len + x, rng, Biquad::HighPass, [](float) { return 4000.0f; },
-        [](float t) { return 0.5f + 0.2f * std::sin(2 * kPi * 3.3f * t); });
-    for (float t = 0.05f; t < len; t += 0.05f + 0.2f * rng.Uniform())
+        len + x, rng, Biquad::LowPass, [](float) { return 1800.0f; },
+        [](float t) { return 0.3f + 0.1f * std::sin(2 * kPi * 2.5f * t); });  // 3 swells a loop
+    for (float t = 0.05f; t < len - 0.4f; t += 0.05f + 0.2f * rng.Uniform())
         MixIn(out, Clack(rng, 1800 + 1500 * rng.Uniform(), 0.1f), t, 0.5f);
     LoopCrossfade(out, x);
     return out;

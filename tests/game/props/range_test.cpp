@@ -27,7 +27,7 @@ TEST_F(PropsTest, TheDoorSlidesOpenAndShutOnAction) {
     RunFor(1);
     EXPECT_EQ(door->localPosition(), shut);
 
-    PutPlayer(Find("Shed/DoorZone")->transform()->position() - ws::Vector3(0, 1, 0));
+    PutPlayer(Find("Shed")->transform()->position() + ws::Vector3(0, 0.05f, -1.8f));  // before the door
     RunFor(0.2f);
     game_.script->PressButton("Action");
     RunFor(0.3f);
