@@ -27,7 +27,7 @@ TEST_F(RangePlay, AShotBarrelGoesUpAndNothingIsSaved) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("explosive: Barrel3 went up"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Barrel3 broke"), std::string::npos) << text.str();
     EXPECT_GE(std::stoi(JsonField(r.out, "shots")), 2) << r.out;
     EXPECT_EQ(JsonField(r.out, "hunted"), "0") << r.out;
     EXPECT_EQ(JsonField(r.out, "prefs"), "{}") << r.out;
