@@ -1,5 +1,6 @@
 #include "game/props/PracticeRange.h"
 
+#include "game/common/HookSlots.h"
 #include "game/common/RangeVisit.h"
 #include "game/player/weaponselector.h"
 #include "platform/input.h"
@@ -10,6 +11,7 @@ void PracticeRange::Reflect(ws::TypeBuilder<PracticeRange>& t) {
 }
 
 void PracticeRange::Awake() {
+    hooks.DestroyBanner();  // as in a level: nothing over the view while shooting
     weaponselector* inv = inventory.get();
     if (!inv) return;
     inv->HaveWeapons.assign(inv->Weapons.size(), 1);

@@ -1,6 +1,7 @@
 // The practice range's keeper: hands the player the gun the shop sent them to try (every
 // gun is on the wheel there, bought or not), and takes them back to the main menu. The
 // range has no timer, no birds, no coins and no saved progress: nothing here writes a key.
+// Like a level, it takes the menu's banner down.
 #pragma once
 
 #include "platform/component.h"
