@@ -69,6 +69,7 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     if (name == "Scenery/Stand") return MakeStand();
     if (name == "Bird/InMouth") return MakeBirdInMouth();
     if (name == "Dog/Body") return MakeDogBody();
+    if (name == "Dog/Head") return MakeDogHead();
     if (name == "Dog/Leg") return MakeDogLeg();
     if (name == "Dog/Tail") return MakeDogTail();
     if (name == "Gun/Magazine") return MakeMagazine();
@@ -105,7 +106,7 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
         if (p[2] == "WingL" || p[2] == "WingR") return MakeBirdWing(p[1], p[2] == "WingL");
     }
     if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return MakeGun(p[1]);
-    return nullptr;
+    return MakePropMesh(name);
 }
 
 std::shared_ptr<Material> Mat(const std::string& name, Color c, bool flat = true) {
@@ -175,7 +176,7 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
         for (const auto& [surface, color] : kSurfaces)
             if (p[2] == surface) return ParticleMat(name, "Particle/Smoke", color);
     }
-    return nullptr;
+    return MakePropMaterial(name);
 }
 
 std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {

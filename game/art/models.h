@@ -49,6 +49,8 @@ std::shared_ptr<Mesh> MakeBirdInMouth();
 
 // The dog
 std::shared_ptr<Mesh> MakeDogBody();
+std::shared_ptr<Mesh> MakeDogHead();
+Vector3 DogNeck();
 std::shared_ptr<Mesh> MakeDogLeg();
 std::shared_ptr<Mesh> MakeDogTail();
 std::shared_ptr<Texture> MakeDogSkin(int dog);
@@ -64,6 +66,11 @@ std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
+
+// Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null
+// for any other name. The material "Prop/Glow" lights the lantern glass and the markers.
+std::shared_ptr<Mesh> MakePropMesh(const std::string& name);
+std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 
 // Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
 std::shared_ptr<Texture> MakePicture(const std::string& name);

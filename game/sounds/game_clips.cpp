@@ -22,6 +22,7 @@ const std::vector<Recipe>& Recipes() {
         AddInterfaceRecipes(r);
         AddMusicRecipes(r);
         AddAmbienceRecipes(r);
+        AddPropRecipes(r);
         return r;
     }();
     return all;

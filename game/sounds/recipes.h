@@ -24,6 +24,7 @@ void AddPlayerRecipes(std::vector<Recipe>& out);
 void AddInterfaceRecipes(std::vector<Recipe>& out);
 void AddMusicRecipes(std::vector<Recipe>& out);
 void AddAmbienceRecipes(std::vector<Recipe>& out);
+void AddPropRecipes(std::vector<Recipe>& out);
 
 // Shared pieces: a short mechanical click with a metallic ring, at a pitch.
 Buffer Clack(Rng& rng, float freq, float ring = 0.3f);
