@@ -73,6 +73,34 @@ void Mesh::RecalculateBounds() {
         }
 }
 
+void Mesh::Make() {
+    if (!maker) return;
+    auto make = std::move(maker);
+    maker = nullptr;
+    std::shared_ptr<Mesh> made = make();
+    if (!made) return;
+    vertices = std::move(made->vertices);
+    normals = std::move(made->normals);
+    uv = std::move(made->uv);
+    colors = std::move(made->colors);
+    indices = std::move(made->indices);
+    boundsMin = made->boundsMin;
+    boundsMax = made->boundsMax;
+    revision += made->revision + 1;
+}
+
+void Texture::Make() {
+    if (!maker) return;
+    auto make = std::move(maker);
+    maker = nullptr;
+    std::shared_ptr<Texture> made = make();
+    if (!made) return;
+    width = made->width;
+    height = made->height;
+    rgba = std::move(made->rgba);
+    revision += made->revision + 1;
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3{});
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {

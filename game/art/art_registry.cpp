@@ -1,7 +1,9 @@
 // The names of the art, and what makes each: providers asked by the asset registry.
 #include <charconv>
+#include <functional>
 #include <vector>
 
+#include "game/art/MeadowCollider.h"
 #include "game/art/MeadowGround.h"
 #include "game/art/MeadowScenery.h"
 #include "game/art/art.h"
@@ -31,54 +33,55 @@ bool ToInt(const std::string& s, int& v, int lo, int hi) {
     return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
 }
 
-std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> m, const std::string& name) {
-    if (m) m->name = name;
-    return m;
-}
+// How to make the mesh of a name (empty for a name that is not ours): the art is named when a
+// scene is built and made the first time something reads it.
+using MeshRecipe = std::function<std::shared_ptr<Mesh>()>;
 
-std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
+MeshRecipe RecipeNamed(const std::string& name) {
     const auto p = Split(name);
     int v = 0;
-    if (name == "Terrain/Meadow") return MakeMeadowTerrain();
-    if (name == "Scenery/Hills") return MakeHills();
-    if (name == "Scenery/Pond") return MakePondWater();
-    if (name == "Scenery/Reeds") return MakeReeds();
-    if (name == "Scenery/Stand") return MakeStand();
-    if (name == "Bird/InMouth") return MakeBirdInMouth();
-    if (name == "Dog/Body") return MakeDogBody();
-    if (name == "Dog/Leg") return MakeDogLeg();
-    if (name == "Dog/Tail") return MakeDogTail();
-    if (name == "Gun/Magazine") return MakeMagazine();
-    if (name == "Gun/Pump") return MakePump();
-    if (name == "Gun/Shell") return MakeShell(false);
-    if (name == "Gun/ShotgunShell") return MakeShell(true);
-    if (name == "Gun/Grenade") return MakeGrenade();
-    if (name == "Effects/MuzzleFlash") return MakeMuzzleFlash();
-    if (name == "Primitive/Cube") {
-        MeshBuilder b;
-        b.Box({}, {1, 1, 1}, Color::white());
-        return b.Build(name);
-    }
-    if (name == "Primitive/Sphere") {
-        MeshBuilder b;
-        b.Blob({}, {0.5f, 0.5f, 0.5f}, Color::white(), 0, 1, 2);
-        return b.Build(name);
-    }
-    if (p.size() == 3 && p[0] == "Tree" && p[1] == "Pine" && ToInt(p[2], v, 0, 1)) return Named(MakePine(v), name);
+    if (name == "Terrain/Meadow") return [=] { return MakeMeadowTerrain(); };
+    if (name == "Scenery/Hills") return [=] { return MakeHills(); };
+    if (name == "Scenery/Pond") return [=] { return MakePondWater(); };
+    if (name == "Scenery/Reeds") return [=] { return MakeReeds(); };
+    if (name == "Scenery/Stand") return [=] { return MakeStand(); };
+    if (name == "Bird/InMouth") return [=] { return MakeBirdInMouth(); };
+    if (name == "Dog/Body") return [=] { return MakeDogBody(); };
+    if (name == "Dog/Leg") return [=] { return MakeDogLeg(); };
+    if (name == "Dog/Tail") return [=] { return MakeDogTail(); };
+    if (name == "Gun/Magazine") return [=] { return MakeMagazine(); };
+    if (name == "Gun/Pump") return [=] { return MakePump(); };
+    if (name == "Gun/Shell") return [=] { return MakeShell(false); };
+    if (name == "Gun/ShotgunShell") return [=] { return MakeShell(true); };
+    if (name == "Gun/Grenade") return [=] { return MakeGrenade(); };
+    if (name == "Effects/MuzzleFlash") return [=] { return MakeMuzzleFlash(); };
+    if (name == "Primitive/Cube")
+        return [name] {
+            MeshBuilder b;
+            b.Box({}, {1, 1, 1}, Color::white());
+            return b.Build(name);
+        };
+    if (name == "Primitive/Sphere")
+        return [name] {
+            MeshBuilder b;
+            b.Blob({}, {0.5f, 0.5f, 0.5f}, Color::white(), 0, 1, 2);
+            return b.Build(name);
+        };
+    if (p.size() == 3 && p[0] == "Tree" && p[1] == "Pine" && ToInt(p[2], v, 0, 1)) return [=] { return MakePine(v); };
     if (p.size() == 3 && p[0] == "Tree" && p[1] == "Broadleaf" && ToInt(p[2], v, 0, 1))
-        return Named(MakeBroadleaf(v), name);
-    if (p.size() == 2 && p[0] == "Bush" && ToInt(p[1], v, 0, 1)) return Named(MakeBush(v), name);
-    if (p.size() == 2 && p[0] == "Rock" && ToInt(p[1], v, 0, 2)) return Named(MakeRock(v), name);
+        return [=] { return MakeBroadleaf(v); };
+    if (p.size() == 2 && p[0] == "Bush" && ToInt(p[1], v, 0, 1)) return [=] { return MakeBush(v); };
+    if (p.size() == 2 && p[0] == "Rock" && ToInt(p[1], v, 0, 2)) return [=] { return MakeRock(v); };
     int x = 0, z = 0;
     if (p.size() == 4 && p[0] == "Grass" && ToInt(p[1], v, 0, 2) && ToInt(p[2], x, 0, kGrassTiles - 1) &&
         ToInt(p[3], z, 0, kGrassTiles - 1))
-        return Named(MakeGrassTile(x, z, v), name);
+        return [=] { return MakeGrassTile(x, z, v); };
     if (p.size() == 3 && p[0] == "Bird" && IsBirdType(p[1])) {
-        if (p[2] == "Body") return MakeBirdBody(p[1]);
-        if (p[2] == "Head") return MakeBirdHead(p[1]);
-        if (p[2] == "WingL" || p[2] == "WingR") return MakeBirdWing(p[1], p[2] == "WingL");
+        if (p[2] == "Body") return [=] { return MakeBirdBody(p[1]); };
+        if (p[2] == "Head") return [=] { return MakeBirdHead(p[1]); };
+        if (p[2] == "WingL" || p[2] == "WingR") return [=] { return MakeBirdWing(p[1], p[2] == "WingL"); };
     }
-    if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return MakeGun(p[1]);
+    if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return [=] { return MakeGun(p[1]); };
     return nullptr;
 }
 
@@ -141,12 +144,15 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
 std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
     const auto p = Split(name);
     int v = 0;
+    // Named now, painted when first drawn.
     if (p.size() == 3 && p[0] == "Dog" && p[1] == "Skin" && ToInt(p[2], v, 0, kDogCount - 1)) {
-        auto t = MakeDogSkin(v);
+        auto t = std::make_shared<Texture>();
         t->name = name;
+        t->width = t->height = kDogSkinSize;
+        t->maker = [v] { return MakeDogSkin(v); };
         return t;
     }
-    return MakePicture(name);
+    return NamePicture(name);
 }
 
 std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
@@ -163,7 +169,14 @@ std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
 }  // namespace
 
 void RegisterArt() {
-    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeMeshNamed(n); });
+    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
+        MeshRecipe recipe = RecipeNamed(n);
+        if (!recipe) return nullptr;
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = n;
+        mesh->maker = std::move(recipe);
+        return mesh;
+    });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMaterialNamed(n); });
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeTextureNamed(n); });
     Assets::AddProvider(Sprite::kAssetKind, [](const std::string& n) { return MakeSpriteNamed(n); });
@@ -172,6 +185,7 @@ void RegisterArt() {
 void RegisterArtTypes() {
     RegisterType<MeadowScenery>("MeadowScenery");
     RegisterType<MeadowGround>("MeadowGround");
+    RegisterType<MeadowCollider>("MeadowCollider");
 }
 
 }  // namespace ws::art

@@ -48,21 +48,42 @@ Vector3 MeadowNormal(float x, float z) {
     return Vector3{-hx, 2.0f * e, -hz}.normalized();
 }
 
+namespace {
+
+int ClampCells(int cells) { return std::max(cells, 4); }
+
+// A corner's place on the meadow, along one axis.
+float CornerAt(int i, int cells) {
+    const float step = kMeadowSize / static_cast<float>(cells);
+    return -kMeadowSize * 0.5f + static_cast<float>(i) * step;
+}
+
+}  // namespace
+
+std::vector<float> MeadowCornerHeights(int cells) {
+    cells = ClampCells(cells);
+    const int n = cells + 1;
+    std::vector<float> heights(static_cast<size_t>(n) * static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            heights[static_cast<size_t>(j * n + i)] =
+                MeadowHeight(CornerAt(i, cells), CornerAt(j, cells));
+    return heights;
+}
+
 std::shared_ptr<Mesh> MakeMeadowTerrain(int cells) {
-    cells = std::max(cells, 4);
+    cells = ClampCells(cells);
     MeshBuilder b;
-    const float size = kMeadowSize, step = size / static_cast<float>(cells), half = size * 0.5f;
     const Color grass = Hex(0x5f8c33), grassDry = Hex(0x9c9a45), grassDeep = Hex(0x44772c);
     const Color dirt = Hex(0x8f6a3f), rock = Hex(0x8b8680), mud = Hex(0x6d5a40);
     // Each corner's height once: every corner is shared by four cells.
     const int n = cells + 1;
-    std::vector<Vector3> grid(static_cast<size_t>(n) * static_cast<size_t>(n));
+    const std::vector<float> heights = MeadowCornerHeights(cells);
+    std::vector<Vector3> grid(heights.size());
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            float x = -half + static_cast<float>(i) * step,
-                  z = -half + static_cast<float>(j) * step;
-            grid[static_cast<size_t>(j * n + i)] = {x, MeadowHeight(x, z), z};
-        }
+        for (int i = 0; i < n; ++i)
+            grid[static_cast<size_t>(j * n + i)] = {
+                CornerAt(i, cells), heights[static_cast<size_t>(j * n + i)], CornerAt(j, cells)};
     auto P = [&](int i, int j) { return grid[static_cast<size_t>(j * n + i)]; };
     auto colorAt = [&](Vector3 c, Vector3 n) {
         float patch = Fbm(c.x * 0.03f + 100.0f, c.z * 0.03f);

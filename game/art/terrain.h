@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/renderer.h"
@@ -23,7 +24,11 @@ float MeadowHeight(float x, float z);
 Vector3 MeadowNormal(float x, float z);
 
 // The ground mesh: `cells` x `cells` faceted squares over the meadow, coloured grass, dirt,
-// rock on the steep parts and mud by the pond.
+// rock on the steep parts and mud by the pond. Each square splits along the diagonal from
+// its corner (i, j) to (i+1, j+1) where i + j is even, across the other way where it is odd.
 std::shared_ptr<Mesh> MakeMeadowTerrain(int cells = 128);
+// The heights of that mesh's corners: (cells + 1) a row, rows along z from the meadow's
+// corner at (-kMeadowSize / 2, -kMeadowSize / 2), `cells` clamped as the mesh clamps it.
+std::vector<float> MeadowCornerHeights(int cells = 128);
 
 }  // namespace ws::art
