@@ -28,7 +28,7 @@ float MeadowHeight(float x, float z) {
               2.4f * (Fbm(x * 0.012f, z * 0.012f) - 0.5f);
     // A bowl of higher ground around the meadow closes the view.
     float rim = Mathf::SmoothStep(0.0f, 1.0f, (r - 70.0f) / 130.0f);
-    h += rim * rim * 16.0f + rim * 6.0f * (Fbm(x * 0.02f + 40.0f, z * 0.02f) - 0.3f);
+    if (rim > 0) h += rim * rim * 16.0f + rim * 6.0f * (Fbm(x * 0.02f + 40.0f, z * 0.02f) - 0.3f);
     // Flat where the hunter stands.
     h *= Mathf::SmoothStep(0.0f, 1.0f, (r - 5.0f) / 18.0f);
     // The pond's hollow.
