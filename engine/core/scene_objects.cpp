@@ -73,11 +73,19 @@ void Mesh::RecalculateBounds() {
         }
 }
 
-void Mesh::Make() {
-    if (!maker) return;
+namespace {
+// What an art maker makes, run once: the maker is gone afterwards.
+template <typename T>
+std::shared_ptr<T> RunMakerOnce(std::function<std::shared_ptr<T>()>& maker) {
+    if (!maker) return nullptr;
     auto make = std::move(maker);
     maker = nullptr;
-    std::shared_ptr<Mesh> made = make();
+    return make();
+}
+}  // namespace
+
+void Mesh::Make() {
+    std::shared_ptr<Mesh> made = RunMakerOnce(maker);
     if (!made) return;
     vertices = std::move(made->vertices);
     normals = std::move(made->normals);
@@ -90,10 +98,7 @@ void Mesh::Make() {
 }
 
 void Texture::Make() {
-    if (!maker) return;
-    auto make = std::move(maker);
-    maker = nullptr;
-    std::shared_ptr<Texture> made = make();
+    std::shared_ptr<Texture> made = RunMakerOnce(maker);
     if (!made) return;
     width = made->width;
     height = made->height;
