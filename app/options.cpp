@@ -37,7 +37,7 @@ bool ParseSize(const std::string& s, PixelSize& out) {
 
 const char* Usage() {
     return "usage: wingshot [--scene NAME] [--data-dir DIR] [--log FILE|-] [--window WxH]\n"
-           "                [--fullscreen] [--touch] [--no-network]\n"
+           "                [--fullscreen] [--touch] [--no-network] [--frames N]\n"
            "       wingshot --headless [--scene NAME] (--seconds S | --frames N) [--dt S]\n"
            "                [--seed N] [--script FILE] [--bot] [--bot-skill 0..1]\n"
            "                [--bot-reckless] [--summary] [--dump-ui] [--until-end]\n"

@@ -1,8 +1,10 @@
 #include "app/windowed.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/input/window_input.h"
+#include "engine/prefs/engine_settings.h"
 #include "engine/prefs/exit_signals.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/render/renderer.h"
@@ -33,6 +35,13 @@ bool WindowedGame::Start(const Options& o, std::string& error) {
     if (!renderer_->Init(&error)) return false;
     renderer_->SetOutput(window_.drawableWidth(), window_.drawableHeight(), false);
 
+    // The quality guard keeps out of the player's way once they have picked a quality.
+    if (ws::LoadEngineSettings(e.config().dataDir).qualityChosen) quality_.StandAside();
+    e.onQualityChanged = [this, save = e.onQualityChanged](int level) {
+        quality_.StandAside();
+        if (save) save(level);
+    };
+
     const double start = ws::Window::Now();
     e.SetRealClock([start] { return ws::Window::Now() - start; });
     // A plain start opens the main menu, the first scene of the list.
@@ -56,6 +65,7 @@ bool WindowedGame::Frame() {
     }
     double now = ws::Window::Now();
     e.Step(static_cast<float>(now - last_));  // the engine caps long steps itself
+    quality_.Frame(e, now - last_);
     last_ = now;
     // The store keeps trying; until a save gets through, the player is told.
     auto* store = dynamic_cast<ws::SqlitePrefs*>(&e.prefs());
@@ -70,6 +80,12 @@ bool WindowedGame::Frame() {
             ws::Log::Error(error);
     }
     window_.SwapBuffers();
+    if (!shown_) {
+        shown_ = true;
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made_);
+        e.log().Write("info", "First frame shown " + std::to_string(std::lround(ms.count())) +
+                                  " ms after the start");
+    }
     return true;
 }
 
@@ -81,7 +97,8 @@ int RunWindowed(const Options& o) {
         return 1;
     }
     ws::InstallExitSignals();  // Ctrl-C or a TERM leaves like closing the window
-    while (windowed.Frame()) {
+    // --frames N closes the window after N frames shown (start-up measurements).
+    for (int64_t shown = 0; (!o.frames || shown < *o.frames) && windowed.Frame(); ++shown) {
     }
     auto* store = dynamic_cast<ws::SqlitePrefs*>(&windowed.game().engine->prefs());
     return store && !store->Close() ? 1 : 0;

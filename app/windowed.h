@@ -2,11 +2,13 @@
 // window keys F11 (fullscreen), F12 (screenshot into the data folder) and F3 (frame figures).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "app/setup.h"
+#include "engine/core/quality_guard.h"
 #include "engine/window/window.h"
 
 namespace ws {
@@ -40,6 +42,10 @@ private:
     std::unique_ptr<Game> game_;
     ws::RenderSystem* renderer_ = nullptr;
     double last_ = 0;
+    ws::QualityGuard quality_;
+    // For the log's "first frame shown" line: start-up as the player waits for it.
+    std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
+    bool shown_ = false;
 };
 
 int RunWindowed(const Options& o);

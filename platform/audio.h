@@ -32,6 +32,8 @@ public:
     const std::vector<float>& samples() const;
     // Whether samples() would return at once.
     bool samplesReady() const;
+    // Whether another caller is making the samples right now (samples() would wait for it).
+    bool samplesInTheMaking() const;
 
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int channels, int frequency);

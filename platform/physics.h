@@ -124,6 +124,10 @@ public:
     int samplesX = 0, samplesZ = 0;
     std::vector<float> heights;
     Vector3 size{100, 30, 100};
+    // How each square of four samples splits in two: by default all along the same diagonal;
+    // alternating, like a chequer board, from sample (x, z) to (x+1, z+1) where x + z is even
+    // and across the other way where it is odd.
+    bool alternateDiagonals = false;
 };
 
 enum class ForceMode {

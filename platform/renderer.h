@@ -2,6 +2,7 @@
 // instance, so recolouring one bird leaves the others as they are.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, sRGB
     uint64_t revision = 0;      // bumped when rgba changes, so the GPU copy follows
+
+    // Like a mesh's: a texture with a `maker` has its size but no pixels until Make() takes
+    // them from the texture the maker returns (once). The renderer calls it before it reads.
+    std::function<std::shared_ptr<Texture>()> maker;
+    void Make();
 };
 
 class Mesh : public Asset {
@@ -31,6 +37,13 @@ public:
     uint64_t revision = 0;
     void RecalculateBounds();
     void RecalculateNormals();
+
+    // Art can be named now and made when first needed: a mesh with a `maker` stays empty
+    // until Make() fills it from the mesh the maker returns (once; the name stays). Whatever
+    // reads a mesh's contents (the renderer, a mesh collider) calls Make() first, so a run
+    // that draws nothing never builds what only the picture needs.
+    std::function<std::shared_ptr<Mesh>()> maker;
+    void Make();
 };
 
 class Material : public Asset {

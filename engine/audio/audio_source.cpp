@@ -24,6 +24,7 @@ void Announce(AudioSource* s) {
 struct AudioClip::Pending {
     std::once_flag once;
     std::function<std::vector<float>()> make;
+    std::atomic<bool> making{false};
     std::atomic<bool> ready{false};
 };
 
@@ -37,6 +38,7 @@ float AudioClip::length() const {
 const std::vector<float>& AudioClip::samples() const {
     if (Pending* p = pending_.get()) {
         std::call_once(p->once, [&] {
+            p->making.store(true, std::memory_order_release);
             std::vector<float> made = p->make ? p->make() : std::vector<float>{};
             made.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels), 0.0f);
             samples_ = std::move(made);
@@ -49,6 +51,11 @@ const std::vector<float>& AudioClip::samples() const {
 
 bool AudioClip::samplesReady() const {
     return !pending_ || pending_->ready.load(std::memory_order_acquire);
+}
+
+bool AudioClip::samplesInTheMaking() const {
+    return pending_ && pending_->making.load(std::memory_order_acquire) &&
+           !pending_->ready.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,

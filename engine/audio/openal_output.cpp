@@ -209,6 +209,9 @@ private:
         for (auto& [id, v] : voices_) v.seen = false;
         for (const VoiceFrame& f : frame.voices) {
             if (!f.clip || f.clip->samplesPerChannel() == 0) continue;
+            // Samples still being made on a worker (the music, at the start) are not waited
+            // for: the voice starts once they are there, at the place the model has reached.
+            if (!voices_.count(f.id) && f.clip->samplesInTheMaking()) continue;
             const bool reversed = f.pitch < 0;
             const bool still = std::fabs(f.pitch) < kMinPitch;
             auto [it, fresh] = voices_.try_emplace(f.id);

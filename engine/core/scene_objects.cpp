@@ -84,6 +84,39 @@ void Mesh::RecalculateBounds() {
         }
 }
 
+namespace {
+// What an art maker makes, run once: the maker is gone afterwards.
+template <typename T>
+std::shared_ptr<T> RunMakerOnce(std::function<std::shared_ptr<T>()>& maker) {
+    if (!maker) return nullptr;
+    auto make = std::move(maker);
+    maker = nullptr;
+    return make();
+}
+}  // namespace
+
+void Mesh::Make() {
+    std::shared_ptr<Mesh> made = RunMakerOnce(maker);
+    if (!made) return;
+    vertices = std::move(made->vertices);
+    normals = std::move(made->normals);
+    uv = std::move(made->uv);
+    colors = std::move(made->colors);
+    indices = std::move(made->indices);
+    boundsMin = made->boundsMin;
+    boundsMax = made->boundsMax;
+    revision += made->revision + 1;
+}
+
+void Texture::Make() {
+    std::shared_ptr<Texture> made = RunMakerOnce(maker);
+    if (!made) return;
+    width = made->width;
+    height = made->height;
+    rgba = std::move(made->rgba);
+    revision += made->revision + 1;
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3{});
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {

@@ -56,7 +56,8 @@ void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& t) {
         .field("samplesX", &TerrainCollider::samplesX)
         .field("samplesZ", &TerrainCollider::samplesZ)
         .field("heights", &TerrainCollider::heights)
-        .field("size", &TerrainCollider::size);
+        .field("size", &TerrainCollider::size)
+        .field("alternateDiagonals", &TerrainCollider::alternateDiagonals);
 }
 
 }  // namespace ws

@@ -47,6 +47,7 @@ bool MeshUsable(const Mesh* m) {
 }
 
 void BuildMesh(ColliderState& s, const MeshCollider& mc, Vector3 scale, bool onBody) {
+    if (mc.sharedMesh) mc.sharedMesh->Make();
     const Mesh* m = mc.sharedMesh.get();
     if (!MeshUsable(m)) return;
     if (mc.convex || onBody) {
@@ -86,6 +87,7 @@ void BuildTerrain(ColliderState& s, const TerrainCollider& tc, Vector3 scale) {
         std::make_unique<btHeightfieldTerrainShape>(nx, nz, s.heightData.data(), lo, hi, 1, false);
     Vector3 step{tc.size.x / static_cast<float>(nx - 1) * scale.x, scale.y,
                  tc.size.z / static_cast<float>(nz - 1) * scale.z};
+    field->setUseDiamondSubdivision(tc.alternateDiagonals);
     field->setLocalScaling(ToBt(step));
     field->buildAccelerator();
     // Bullet centres a height field on its bounds; ours has its corner at the origin.
@@ -163,6 +165,7 @@ ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* kno
         }
         case Shape::Mesh: {
             auto* mc = static_cast<const MeshCollider*>(c);
+            if (mc->sharedMesh) mc->sharedMesh->Make();  // art named now, made for its first use
             const Mesh* m = mc->sharedMesh.get();
             put(5), put(PtrBits(m)), put(mc->convex);
             if (m) put(static_cast<double>(m->revision)), put(static_cast<double>(m->vertices.size()));
@@ -172,7 +175,7 @@ ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* kno
             auto* tc = static_cast<const TerrainCollider*>(c);
             put(6), put(tc->samplesX), put(tc->samplesZ), put(tc->size.x), put(tc->size.y);
             put(tc->size.z), put(PtrBits(tc->heights.data())),
-                put(static_cast<double>(tc->heights.size()));
+                put(static_cast<double>(tc->heights.size())), put(tc->alternateDiagonals);
             break;
         }
         case Shape::None:

@@ -21,6 +21,7 @@ EngineSettings LoadEngineSettings(const std::string& dataDir) {
             std::string v = line.substr(8);
             if (v == "0" || v == "1" || v == "2") {
                 s.qualityLevel = v[0] - '0';
+                s.qualityChosen = true;
                 continue;
             }
         }

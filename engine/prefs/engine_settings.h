@@ -10,6 +10,7 @@ namespace ws {
 
 struct EngineSettings {
     int qualityLevel = 2;  // 0 low, 1 medium, 2 high
+    bool qualityChosen = false;  // the file names a quality: the player picked it in the menu
 };
 
 EngineSettings LoadEngineSettings(const std::string& dataDir);

@@ -170,6 +170,7 @@ void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
 }
 
 GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (mesh) mesh->Make();
     if (!mesh || mesh->vertices.empty() || mesh->indices.size() < 3) return nullptr;
     GpuMesh& g = meshes_[mesh.get()];
     if (g.source.lock() != mesh || g.revision != mesh->revision) {
@@ -181,6 +182,7 @@ GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
 }
 
 GpuTexture* GpuCache::TextureFor(const std::shared_ptr<Texture>& tex, bool srgb) {
+    if (tex) tex->Make();
     if (!tex || tex->width <= 0 || tex->height <= 0 ||
         tex->rgba.size() < static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
         return nullptr;

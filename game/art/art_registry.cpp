@@ -1,7 +1,9 @@
 // The names of the art, and what makes each: providers asked by the asset registry.
 #include <charconv>
+#include <functional>
 #include <vector>
 
+#include "game/art/GroundCollider.h"
 #include "game/art/MeadowGround.h"
 #include "game/art/MeadowScenery.h"
 #include "game/art/art.h"
@@ -31,82 +33,89 @@ bool ToInt(const std::string& s, int& v, int lo, int hi) {
     return ec == std::errc() && p == s.data() + s.size() && v >= lo && v <= hi;
 }
 
-std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> m, const std::string& name) {
-    if (m) m->name = name;
-    return m;
-}
+// How to make the mesh of a name (empty for a name that is not ours): the art is named when a
+// scene is built and made the first time something reads it.
+using MeshRecipe = std::function<std::shared_ptr<Mesh>()>;
 
-std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
+MeshRecipe RecipeNamed(const std::string& name) {
     const auto p = Split(name);
     int v = 0;
-    if (name == "Scenery/Hills") return Named(MakeHills(MeadowLook()), name);
-    if (name == "Scenery/Pond") return Named(MakePondWater(kPondRadius), name);
     // The grounds: "Terrain/<Look>", "Scenery/Hills/<Look>", "Scenery/Pool/<Look>/<i>", and
     // the other grounds' own "Bush/<Look>/<v>", "Rock/<Look>/<v>", "Grass/<Look>/<t>/<x>/<z>".
     const GroundLook* look = p.size() >= 2 ? FindGround(p[1]) : nullptr;
     const bool other = look && look != &MeadowLook();
-    if (p.size() == 2 && p[0] == "Terrain" && look) return MakeGroundTerrain(*look);
-    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Hills" && FindGround(p[2]))
-        return MakeHills(*FindGround(p[2]));
+    if (p.size() == 2 && p[0] == "Terrain" && look) return [look] { return MakeGroundTerrain(*look); };
+    if (name == "Scenery/Hills") return [] { return MakeHills(MeadowLook()); };
+    if (name == "Scenery/Pond") return [] { return MakePondWater(kPondRadius); };
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Hills" && FindGround(p[2])) {
+        const GroundLook* g = FindGround(p[2]);
+        return [g] { return MakeHills(*g); };
+    }
     if (p.size() == 4 && p[0] == "Scenery" && p[1] == "Pool") {
         const GroundLook* g = FindGround(p[2]);
-        if (g && ToInt(p[3], v, 0, g->pools - 1))
-            return Named(MakePondWater(g->pool[v].radius), name);
+        if (g && ToInt(p[3], v, 0, g->pools - 1)) {
+            const float radius = g->pool[v].radius;
+            return [radius] { return MakePondWater(radius); };
+        }
     }
     if (p.size() == 3 && p[0] == "Bush" && other && ToInt(p[2], v, 0, 1))
-        return Named(MakeGroundBush(*look, v), name);
+        return [look, v] { return MakeGroundBush(*look, v); };
     if (p.size() == 3 && p[0] == "Rock" && other && ToInt(p[2], v, 0, 2))
-        return Named(MakeGroundRock(*look, v), name);
+        return [look, v] { return MakeGroundRock(*look, v); };
     if (p.size() == 3 && p[0] == "Tree" && ToInt(p[2], v, 0, 1)) {
-        if (p[1] == "Autumn") return Named(MakeAutumnTree(v), name);
-        if (p[1] == "Willow") return Named(MakeWillow(v), name);
-        if (p[1] == "SnowPine") return Named(MakeSnowPine(v), name);
-        if (p[1] == "Dead") return Named(MakeDeadTree(v), name);
+        if (p[1] == "Autumn") return [v] { return MakeAutumnTree(v); };
+        if (p[1] == "Willow") return [v] { return MakeWillow(v); };
+        if (p[1] == "SnowPine") return [v] { return MakeSnowPine(v); };
+        if (p[1] == "Dead") return [v] { return MakeDeadTree(v); };
     }
     if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Cactus" && ToInt(p[2], v, 0, 1))
-        return Named(MakeCactus(v), name);
-    if (name == "Scenery/Reeds") return MakeReeds();
-    if (name == "Scenery/Stand") return MakeStand();
-    if (name == "Bird/InMouth") return MakeBirdInMouth();
-    if (name == "Dog/Body") return MakeDogBody();
-    if (name == "Dog/Head") return MakeDogHead();
-    if (name == "Dog/Leg") return MakeDogLeg();
-    if (name == "Dog/Tail") return MakeDogTail();
-    if (name == "Gun/Magazine") return MakeMagazine();
-    if (name == "Gun/Pump") return MakePump();
-    if (name == "Gun/Shell") return MakeShell(false);
-    if (name == "Gun/ShotgunShell") return MakeShell(true);
-    if (name == "Gun/Grenade") return MakeGrenade();
-    if (name == "Effects/MuzzleFlash") return MakeMuzzleFlash();
-    if (name == "Primitive/Cube") {
-        MeshBuilder b;
-        b.Box({}, {1, 1, 1}, Color::white());
-        return b.Build(name);
-    }
-    if (name == "Primitive/Sphere") {
-        MeshBuilder b;
-        b.Blob({}, {0.5f, 0.5f, 0.5f}, Color::white(), 0, 1, 2);
-        return b.Build(name);
-    }
-    if (p.size() == 3 && p[0] == "Tree" && p[1] == "Pine" && ToInt(p[2], v, 0, 1)) return Named(MakePine(v), name);
+        return [v] { return MakeCactus(v); };
+    if (name == "Scenery/Reeds") return [=] { return MakeReeds(); };
+    if (name == "Scenery/Stand") return [=] { return MakeStand(); };
+    if (name == "Bird/InMouth") return [=] { return MakeBirdInMouth(); };
+    if (name == "Dog/Body") return [=] { return MakeDogBody(); };
+    if (name == "Dog/Head") return [=] { return MakeDogHead(); };
+    if (name == "Dog/Leg") return [=] { return MakeDogLeg(); };
+    if (name == "Dog/Tail") return [=] { return MakeDogTail(); };
+    if (name == "Gun/Magazine") return [=] { return MakeMagazine(); };
+    if (name == "Gun/Pump") return [=] { return MakePump(); };
+    if (name == "Gun/Shell") return [=] { return MakeShell(false); };
+    if (name == "Gun/ShotgunShell") return [=] { return MakeShell(true); };
+    if (name == "Gun/Grenade") return [=] { return MakeGrenade(); };
+    if (name == "Effects/MuzzleFlash") return [=] { return MakeMuzzleFlash(); };
+    if (name == "Primitive/Cube")
+        return [name] {
+            MeshBuilder b;
+            b.Box({}, {1, 1, 1}, Color::white());
+            return b.Build(name);
+        };
+    if (name == "Primitive/Sphere")
+        return [name] {
+            MeshBuilder b;
+            b.Blob({}, {0.5f, 0.5f, 0.5f}, Color::white(), 0, 1, 2);
+            return b.Build(name);
+        };
+    if (p.size() == 3 && p[0] == "Tree" && p[1] == "Pine" && ToInt(p[2], v, 0, 1)) return [=] { return MakePine(v); };
     if (p.size() == 3 && p[0] == "Tree" && p[1] == "Broadleaf" && ToInt(p[2], v, 0, 1))
-        return Named(MakeBroadleaf(v), name);
-    if (p.size() == 2 && p[0] == "Bush" && ToInt(p[1], v, 0, 1)) return Named(MakeBush(v), name);
-    if (p.size() == 2 && p[0] == "Rock" && ToInt(p[1], v, 0, 2)) return Named(MakeRock(v), name);
+        return [=] { return MakeBroadleaf(v); };
+    if (p.size() == 2 && p[0] == "Bush" && ToInt(p[1], v, 0, 1)) return [=] { return MakeBush(v); };
+    if (p.size() == 2 && p[0] == "Rock" && ToInt(p[1], v, 0, 2)) return [=] { return MakeRock(v); };
     int x = 0, z = 0;
     if (p.size() == 4 && p[0] == "Grass" && ToInt(p[1], v, 0, 2) && ToInt(p[2], x, 0, kGrassTiles - 1) &&
         ToInt(p[3], z, 0, kGrassTiles - 1))
-        return Named(MakeGrassTile(MeadowLook(), x, z, v), name);
+        return [x, z, v] { return MakeGrassTile(MeadowLook(), x, z, v); };
     if (p.size() == 5 && p[0] == "Grass" && other && ToInt(p[2], v, 0, 2) &&
         ToInt(p[3], x, 0, kGrassTiles - 1) && ToInt(p[4], z, 0, kGrassTiles - 1))
-        return Named(MakeGrassTile(*look, x, z, v), name);
+        return [look, x, z, v] { return MakeGrassTile(*look, x, z, v); };
     if (p.size() == 3 && p[0] == "Bird" && IsBirdType(p[1])) {
-        if (p[2] == "Body") return MakeBirdBody(p[1]);
-        if (p[2] == "Head") return MakeBirdHead(p[1]);
-        if (p[2] == "WingL" || p[2] == "WingR") return MakeBirdWing(p[1], p[2] == "WingL");
+        if (p[2] == "Body") return [=] { return MakeBirdBody(p[1]); };
+        if (p[2] == "Head") return [=] { return MakeBirdHead(p[1]); };
+        if (p[2] == "WingL" || p[2] == "WingR") return [=] { return MakeBirdWing(p[1], p[2] == "WingL"); };
     }
-    if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return MakeGun(p[1]);
-    return MakePropMesh(name);
+    if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return [=] { return MakeGun(p[1]); };
+    // The props' meshes are small: made at once, so that an unknown name is known as such.
+    if (auto prop = MakePropMesh(name)) return [prop] { return prop; };
+    return nullptr;
 }
 
 std::shared_ptr<Material> Mat(const std::string& name, Color c, bool flat = true) {
@@ -182,12 +191,15 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
 std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
     const auto p = Split(name);
     int v = 0;
+    // Named now, painted when first drawn.
     if (p.size() == 3 && p[0] == "Dog" && p[1] == "Skin" && ToInt(p[2], v, 0, kDogCount - 1)) {
-        auto t = MakeDogSkin(v);
+        auto t = std::make_shared<Texture>();
         t->name = name;
+        t->width = t->height = kDogSkinSize;
+        t->maker = [v] { return MakeDogSkin(v); };
         return t;
     }
-    return MakePicture(name);
+    return NamePicture(name);
 }
 
 std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
@@ -214,7 +226,14 @@ std::string PoolMaterialName(const GroundLook& g) {
 }
 
 void RegisterArt() {
-    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeMeshNamed(n); });
+    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
+        MeshRecipe recipe = RecipeNamed(n);
+        if (!recipe) return nullptr;
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = n;
+        mesh->maker = std::move(recipe);
+        return mesh;
+    });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMaterialNamed(n); });
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeTextureNamed(n); });
     Assets::AddProvider(Sprite::kAssetKind, [](const std::string& n) { return MakeSpriteNamed(n); });
@@ -223,6 +242,7 @@ void RegisterArt() {
 void RegisterArtTypes() {
     RegisterType<MeadowScenery>("MeadowScenery");
     RegisterType<MeadowGround>("MeadowGround");
+    RegisterType<GroundCollider>("GroundCollider");
 }
 
 }  // namespace ws::art

@@ -72,7 +72,7 @@ std::shared_ptr<Mesh> MakeDogTail() {
 
 std::shared_ptr<Texture> MakeDogSkin(int dog) {
     auto t = std::make_shared<Texture>();
-    const int n = 128;
+    const int n = kDogSkinSize;
     t->width = t->height = n;
     t->rgba.resize(static_cast<size_t>(n * n * 4));
     Rng rng(500 + static_cast<uint64_t>(dog));

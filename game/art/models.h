@@ -53,6 +53,7 @@ std::shared_ptr<Mesh> MakeDogHead();
 Vector3 DogNeck();
 std::shared_ptr<Mesh> MakeDogLeg();
 std::shared_ptr<Mesh> MakeDogTail();
+inline constexpr int kDogSkinSize = 128;  // pixels a side
 std::shared_ptr<Texture> MakeDogSkin(int dog);
 inline constexpr int kDogCount = 4;
 
@@ -74,6 +75,8 @@ std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 
 // Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
 std::shared_ptr<Texture> MakePicture(const std::string& name);
+// The same picture with its size only, drawn the first time it is made (Texture::Make).
+std::shared_ptr<Texture> NamePicture(const std::string& name);
 // The nine-slice borders of the interface pieces (zero for the rest).
 Vector4 PictureBorder(const std::string& name);
 

@@ -52,13 +52,18 @@ std::vector<Vector2> StarPoints(Vector2 c, float r, float inner) {
     return v;
 }
 
+// While set, canvases only take their size: what a picture's texture needs before it is drawn.
+thread_local bool tSizeOnly = false;
+
 class Canvas {
 public:
-    explicit Canvas(int size, Color base = Color::white()) : n_(size), px_(static_cast<size_t>(size * size), base) {
+    explicit Canvas(int size, Color base = Color::white())
+        : n_(size), px_(tSizeOnly ? 0 : static_cast<size_t>(size * size), base) {
         for (auto& c : px_) c.a = 0;
     }
     // Paints a shape: colour from `paint` (by point) where the field is inside.
     void Fill(const Field& f, const std::function<Color(Vector2)>& paint) {
+        if (tSizeOnly) return;
         const float pix = 2.0f / static_cast<float>(n_);
         for (int y = 0; y < n_; ++y)
             for (int x = 0; x < n_; ++x) {
@@ -79,6 +84,7 @@ public:
     }
     // Sets alpha directly from a function (soft particle shapes).
     void Soft(const std::function<float(Vector2)>& alpha, Color c) {
+        if (tSizeOnly) return;
         const float pix = 2.0f / static_cast<float>(n_);
         for (int y = 0; y < n_; ++y)
             for (int x = 0; x < n_; ++x) {
@@ -92,6 +98,7 @@ public:
         auto t = std::make_shared<Texture>();
         t->name = name;
         t->width = t->height = n_;
+        if (tSizeOnly) return t;
         t->rgba.resize(px_.size() * 4);
         for (size_t i = 0; i < px_.size(); ++i) {
             t->rgba[i * 4 + 0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(px_[i].r) * 255.0f));
@@ -292,6 +299,14 @@ std::shared_ptr<Texture> Picture(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<Texture> MakePicture(const std::string& name) { return Picture(name); }
+
+std::shared_ptr<Texture> NamePicture(const std::string& name) {
+    tSizeOnly = true;
+    std::shared_ptr<Texture> t = Picture(name);
+    tSizeOnly = false;
+    if (t) t->maker = [name] { return Picture(name); };
+    return t;
+}
 
 Vector4 PictureBorder(const std::string& name) {
     if (name == "UI/Panel" || name == "UI/Button") return {24, 24, 24, 24};

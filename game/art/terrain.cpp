@@ -85,7 +85,9 @@ float GroundHeight(const GroundLook& g, float x, float z) {
                         2.4f * (Fbm(x * 0.012f, z * 0.012f) - 0.5f));
     // A bowl of higher ground around the hunting ground closes the view.
     float rim = Mathf::SmoothStep(0.0f, 1.0f, (r - 70.0f) / 130.0f);
-    h += rim * rim * g.rimHeight + rim * g.rimRough * (Fbm(x * 0.02f + 40.0f, z * 0.02f) - 0.3f);
+    if (rim > 0)
+        h += rim * rim * g.rimHeight +
+             rim * g.rimRough * (Fbm(x * 0.02f + 40.0f, z * 0.02f) - 0.3f);
     if (g.mesas > 0) {
         // Buttes: where a slow noise passes a threshold the land steps up to a flat top.
         float m = Fbm(x * 0.011f + 5.0f, z * 0.011f - 9.0f);
@@ -124,19 +126,40 @@ const Pool* PoolAt(const GroundLook& g, float x, float z, float margin) {
     return nullptr;
 }
 
+namespace {
+
+int ClampCells(int cells) { return std::max(cells, 4); }
+
+// A corner's place on the ground's square, along one axis.
+float CornerAt(int i, int cells) {
+    const float step = kMeadowSize / static_cast<float>(cells);
+    return -kMeadowSize * 0.5f + static_cast<float>(i) * step;
+}
+
+}  // namespace
+
+std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
+    cells = ClampCells(cells);
+    const int n = cells + 1;
+    std::vector<float> heights(static_cast<size_t>(n) * static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            heights[static_cast<size_t>(j * n + i)] =
+                GroundHeight(g, CornerAt(i, cells), CornerAt(j, cells));
+    return heights;
+}
+
 std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
-    cells = std::max(cells, 4);
+    cells = ClampCells(cells);
     MeshBuilder b;
-    const float size = kMeadowSize, step = size / static_cast<float>(cells), half = size * 0.5f;
     // Each corner's height once: every corner is shared by four cells.
     const int n = cells + 1;
-    std::vector<Vector3> grid(static_cast<size_t>(n) * static_cast<size_t>(n));
+    const std::vector<float> heights = GroundCornerHeights(g, cells);
+    std::vector<Vector3> grid(heights.size());
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            float x = -half + static_cast<float>(i) * step,
-                  z = -half + static_cast<float>(j) * step;
-            grid[static_cast<size_t>(j * n + i)] = {x, GroundHeight(g, x, z), z};
-        }
+        for (int i = 0; i < n; ++i)
+            grid[static_cast<size_t>(j * n + i)] = {
+                CornerAt(i, cells), heights[static_cast<size_t>(j * n + i)], CornerAt(j, cells)};
     auto P = [&](int i, int j) { return grid[static_cast<size_t>(j * n + i)]; };
     auto colorAt = [&](Vector3 c, Vector3 n) {
         float patch = Fbm(c.x * 0.03f + 100.0f, c.z * 0.03f);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/renderer.h"
@@ -54,8 +55,13 @@ Vector3 GroundNormal(const GroundLook& g, float x, float z);
 // The pool whose water covers that point, or null.
 const Pool* PoolAt(const GroundLook& g, float x, float z, float margin = 1.15f);
 
-// The ground mesh: `cells` x `cells` faceted squares over the ground's square.
+// The ground mesh: `cells` x `cells` faceted squares over the ground's square. Each square
+// splits along the diagonal from its corner (i, j) to (i+1, j+1) where i + j is even, across
+// the other way where it is odd.
 std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells = 128);
+// The heights of that mesh's corners: (cells + 1) a row, rows along z from the square's
+// corner at (-kMeadowSize / 2, -kMeadowSize / 2), `cells` clamped as the mesh clamps it.
+std::vector<float> GroundCornerHeights(const GroundLook& g, int cells = 128);
 
 // The meadow, as the rest of the game has long known it.
 inline constexpr Vector3 kPondCenter{-24.0f, 0.0f, 32.0f};
@@ -65,6 +71,9 @@ inline float MeadowHeight(float x, float z) { return GroundHeight(MeadowLook(), 
 inline Vector3 MeadowNormal(float x, float z) { return GroundNormal(MeadowLook(), x, z); }
 inline std::shared_ptr<Mesh> MakeMeadowTerrain(int cells = 128) {
     return MakeGroundTerrain(MeadowLook(), cells);
+}
+inline std::vector<float> MeadowCornerHeights(int cells = 128) {
+    return GroundCornerHeights(MeadowLook(), cells);
 }
 
 }  // namespace ws::art

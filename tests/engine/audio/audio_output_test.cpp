@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <future>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/openal_output.h"
@@ -174,6 +176,29 @@ TEST(OpenALOutput, PausedVoicesFallSilentAndResumeWhereTheyWere) {
     EXPECT_LT(m.Rms(0.35, 0.78).both(), 1e-4);
     EXPECT_GT(m.Rms(0.85, 1.08).both(), 0.1);  // the remaining 0.3 s
     EXPECT_LT(m.Rms(1.16, 1.28).both(), 1e-4);
+}
+
+TEST(OpenALOutput, AClipStillBeingMadeElsewhereJoinsInPlaceWithoutHoldingUpTheFrame) {
+    Mixer m;
+    // A long clip whose samples a worker is making (as the music is at the start) and
+    // finishes only when the test lets it.
+    std::promise<void> finish;
+    std::shared_future<void> finished = finish.get_future().share();
+    auto clip = ws::AudioClip::CreateOnDemand("slow", kRate, 1, kRate, [finished] {
+        finished.wait();
+        return Sine(1.0f)->samples();
+    });
+    std::thread worker([clip] { clip->samples(); });
+    while (!clip->samplesInTheMaking()) std::this_thread::yield();
+    m.Source(clip)->Play();
+    m.Run(0.3);  // would wait for the worker, for ever, if the device asked for the samples
+    EXPECT_FALSE(clip->samplesReady());
+    finish.set_value();
+    worker.join();
+    m.Run(1.0);
+    EXPECT_LT(m.Rms(0.0, 0.28).both(), 1e-4) << "not heard before it is made";
+    EXPECT_GT(m.Rms(0.4, 0.75).both(), 0.1) << "then heard where the clip has got to";
+    EXPECT_LT(m.Rms(1.06, 1.25).both(), 1e-4) << "and over at its end, not a moment later";
 }
 
 TEST(OpenALOutput, NoDeviceMeansOneLogLineAndTheNullOutput) {

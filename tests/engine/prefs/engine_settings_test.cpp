@@ -23,10 +23,12 @@ protected:
 
 TEST_F(EngineSettingsTest, ASavedQualityIsReadBack) {
     EXPECT_EQ(ws::LoadEngineSettings(dir_.string()).qualityLevel, 2);  // nothing saved yet
+    EXPECT_FALSE(ws::LoadEngineSettings(dir_.string()).qualityChosen);
     for (int q : {0, 1, 2}) {
         std::string error;
         ASSERT_TRUE(ws::SaveEngineSettings(dir_.string(), {.qualityLevel = q}, &error)) << error;
         EXPECT_EQ(ws::LoadEngineSettings(dir_.string()).qualityLevel, q);
+        EXPECT_TRUE(ws::LoadEngineSettings(dir_.string()).qualityChosen) << "the player's pick";
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.txt.tmp"));
 }
@@ -36,6 +38,7 @@ TEST_F(EngineSettingsTest, BadLinesAreSkippedAndAnUnwritableFolderSaysSo) {
     EXPECT_EQ(ws::LoadEngineSettings(dir_.string()).qualityLevel, 1);
     std::ofstream(dir_ / "settings.txt") << "quality=high\n";
     EXPECT_EQ(ws::LoadEngineSettings(dir_.string()).qualityLevel, 2);
+    EXPECT_FALSE(ws::LoadEngineSettings(dir_.string()).qualityChosen) << "no pick was read";
     std::string error;
     EXPECT_FALSE(ws::SaveEngineSettings((dir_ / "missing" / "deeper").string(), {}, &error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;

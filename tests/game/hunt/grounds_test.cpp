@@ -84,6 +84,7 @@ protected:
         float lo = 1e9f, hi = -1e9f;
         for (ws::MeshRenderer* mr : bird->GetComponentsInChildren<ws::MeshRenderer>()) {
             if (!mr->mesh) continue;
+            mr->mesh->Make();  // art is made when first read
             ws::Vector3 a = mr->mesh->boundsMin, b = mr->mesh->boundsMax;
             for (int c = 0; c < 8; ++c) {
                 ws::Vector3 corner{c & 1 ? b.x : a.x, c & 2 ? b.y : a.y, c & 4 ? b.z : a.z};
@@ -143,7 +144,7 @@ TEST_F(GroundsTest, EachGroundLoadsWithItsOwnLandSkySoundAndSurfaces) {
         auto* terrain = Find(look + "/Terrain")->GetComponent<ws::MeshRenderer>();
         ASSERT_NE(terrain->mesh, nullptr);
         terrains.insert(terrain->mesh->name);
-        EXPECT_NE(Find(look + "/Terrain")->GetComponent<ws::Collider>(), nullptr);
+        EXPECT_NE(Find(look + "/Terrain")->GetComponentInChildren<ws::Collider>(), nullptr);
         EXPECT_EQ(Find(look + "/Scenery")->GetComponent<ws::art::MeadowScenery>()->look, look);
         EXPECT_EQ(DogAI::instance->GetComponent<ws::art::MeadowGround>()->look, look);
         EXPECT_NE(DogAI::instance->homePoint.get(), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -153,6 +154,45 @@ TEST_F(MeadowTest, TheDogKeepsToTheRollingGroundAndSwimsThePond) {
             EXPECT_GT(ws::Vector3::Dot(up, ws::art::MeadowNormal(p.x, p.z)), 0.999f)
                 << "with the slope";
         }
+    }
+}
+
+TEST_F(MeadowTest, RaysAndFallingBodiesStopOnTheDrawnGround) {
+    Load("Level3");
+    RunFor(0.1f);
+    // The terrain mesh as it is drawn; the ground's height where a vertical line crosses it.
+    const auto mesh = ws::art::MakeMeadowTerrain();
+    auto drawnHeight = [&](float x, float z) {
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            ws::Vector3 a = mesh->vertices[mesh->indices[i]], b = mesh->vertices[mesh->indices[i + 1]],
+                        c = mesh->vertices[mesh->indices[i + 2]];
+            float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+            float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+            if (u >= 0 && v >= 0 && u + v <= 1) return u * a.y + v * b.y + (1 - u - v) * c.y;
+        }
+        return std::numeric_limits<float>::quiet_NaN();
+    };
+    const int ground = ws::Layers::NameToLayer("Ground");
+    // Points inside squares of both diagonals, on the rim's slopes and in the pond's hollow
+    // (under the water, which no ray stops on).
+    const ws::Vector2 points[] = {{0.4f, 0.3f},    {17.3f, -11.8f},  {-24.2f, 31.1f},
+                                  {-30.6f, 38.9f}, {120.2f, 95.7f},  {-150.9f, -170.4f},
+                                  {61.05f, 3.1f},  {61.05f, 4.2f}};
+    for (ws::Vector2 p : points) {
+        SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
+        ws::RaycastHit hit;
+        ASSERT_TRUE(ws::Physics::Raycast({p.x, 80, p.y}, ws::Vector3::down(), hit, 200, ws::Layers::GetMask({"Ground"})));
+        // Bullet 3.24 casts rays at a height field with alternating diagonals over the
+        // squares' other diagonals (its bodies meet the right ones), so on a slope a ray may
+        // stop a few centimetres off the drawn facet; a ground of the wrong cells or heights
+        // would be off by far more.
+        EXPECT_NEAR(hit.point.y, drawnHeight(p.x, p.y), 0.03f);
+        EXPECT_EQ(hit.collider->gameObject()->layer(), ground);
+        // A falling body meets exactly the drawn facets.
+        ASSERT_TRUE(ws::Physics::SphereCast({p.x, 80, p.y}, 0.05f, ws::Vector3::down(), hit, 200,
+                                            ws::Layers::GetMask({"Ground"})));
+        EXPECT_NEAR(hit.point.y, drawnHeight(hit.point.x, hit.point.z), 2e-3f);
     }
 }
 
