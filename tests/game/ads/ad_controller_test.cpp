@@ -107,6 +107,31 @@ TEST_F(AdControllerTest, AWatchedVideoGrants200CoinsAndPlaysTheRewardSoundOnce) 
     EXPECT_EQ(ws::Prefs::GetInt(TotalCoins), 1400) << "closing pays nothing more";
 }
 
+// Every "Watch a video" button reaches the live controller through its own binding.
+TEST_F(AdControllerTest, EachWatchAVideoButtonPaysTheReward) {
+    const struct {
+        const char* scene;
+        const char* button;
+    } buttons[] = {
+        {"MainMenu", "Canvas/CoinShop/Box/WatchVideo"},
+        {"MainMenu", "Canvas/Shop/ShopPanel/NotEnough/Box/WatchVideo"},
+        {"Level3", "LevelUI/Canvas/GameOver/Box/WatchVideo"},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        Load(b.scene);
+        Seconds(0.6);
+        ws::Prefs::SetInt(TotalCoins, 1000);
+        ws::GameObject* go = ws::GameObject::Find(b.button);
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(ads->rewardedVideo().IsLoaded()) << "a video is ready";
+        go->GetComponent<ws::Button>()->Press();
+        Seconds(ads->settings().videoSeconds + 0.2);
+        Click("AdOverlay/RewardedVideo/Close");
+        EXPECT_EQ(ws::Prefs::GetInt(TotalCoins), 1200);
+    }
+}
+
 TEST_F(AdControllerTest, WithoutALoadedVideoTheToastShowsALoadStartsAndNothingIsGranted) {
     ads->SetFillRate(0);
     Load("MainMenu");
@@ -210,6 +235,31 @@ TEST_F(AdControllerTest, APauseShowsOneInterstitialAndTheNextOnlyAfterAResume) {
     game_.script->PressKey(ws::KeyCode::Escape);
     Seconds(0.1);
     EXPECT_EQ(Logged(shown), 2);
+}
+
+// Escape does what a phone's back button does to a full-screen ad, once it may be closed,
+// and the game beneath does not see that press.
+TEST_F(AdControllerTest, EscapeClosesAFullScreenAdOnceItsCloseButtonShows) {
+    auto shown = [] {
+        ws::GameObject* ad = ws::GameObject::Find("AdOverlay/Interstitial");
+        return ad && ad->activeInHierarchy();
+    };
+    Load("Level3");
+    Seconds(0.6);
+    game_.script->PressKey(ws::KeyCode::Escape);
+    Seconds(0.1);
+    ASSERT_TRUE(shown());
+    game_.script->PressKey(ws::KeyCode::Escape);
+    Seconds(0.1);
+    EXPECT_TRUE(shown()) << "not before the close button";
+    Seconds(ads->settings().closeDelay);
+    game_.script->PressKey(ws::KeyCode::Escape);
+    Seconds(0.1);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(Logged("ads: interstitial closed (unit wingshot-test-interstitial)"), 1);
+    ws::GameObject* pause = ws::GameObject::Find("LevelUI/Canvas/Pause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->GetComponent<ws::CanvasGroup>()->interactable) << "still paused";
 }
 
 }  // namespace
