@@ -11,6 +11,7 @@
 
 #include "app/setup.h"
 #include "engine/ads/ad_system.h"
+#include "engine/ui/bindings.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/scene_files.h"
@@ -21,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/levels.h"
 #include "platform/prefs.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace wstest {
@@ -111,21 +113,28 @@ TEST_F(AdControllerTest, AWatchedVideoGrants200CoinsAndPlaysTheRewardSoundOnce) 
 TEST_F(AdControllerTest, EachWatchAVideoButtonPaysTheReward) {
     const struct {
         const char* scene;
-        const char* button;
+        const char* root;  // active in the scene
+        const char* button;  // below it, on a panel that is closed now
     } buttons[] = {
-        {"MainMenu", "Canvas/CoinShop/Box/WatchVideo"},
-        {"MainMenu", "Canvas/Shop/ShopPanel/NotEnough/Box/WatchVideo"},
-        {"Level3", "LevelUI/Canvas/GameOver/Box/WatchVideo"},
+        {"MainMenu", "Canvas", "CoinShop/Box/WatchVideo"},
+        {"MainMenu", "Canvas", "Shop/ShopPanel/NotEnough/Box/WatchVideo"},
+        {"Level3", "LevelUI", "Canvas/GameOver/Box/WatchVideo"},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
         Load(b.scene);
         Seconds(0.6);
         ws::Prefs::SetInt(TotalCoins, 1000);
-        ws::GameObject* go = ws::GameObject::Find(b.button);
-        ASSERT_NE(go, nullptr);
+        ws::GameObject* root = ws::GameObject::Find(b.root);
+        ASSERT_NE(root, nullptr);
+        ws::Transform* at = root->transform()->Find(b.button);
+        ASSERT_NE(at, nullptr);
+        auto* button = at->gameObject()->GetComponent<ws::Button>();
+        ASSERT_NE(button, nullptr);
         ASSERT_TRUE(ads->rewardedVideo().IsLoaded()) << "a video is ready";
-        go->GetComponent<ws::Button>()->Press();
+        // What a click on the open panel calls.
+        ASSERT_EQ(button->onClick.size(), 1u);
+        ASSERT_TRUE(ws::ui::InvokeBinding(button->onClick[0], *button, button->onClick[0].argument));
         Seconds(ads->settings().videoSeconds + 0.2);
         Click("AdOverlay/RewardedVideo/Close");
         EXPECT_EQ(ws::Prefs::GetInt(TotalCoins), 1200);
