@@ -72,6 +72,9 @@ int RunHeadless(const Options& o) {
         BotSettings{.skill = o.botSkill, .reckless = o.botReckless, .seed = o.seed}));
     if (o.bot) pilot->Bot(0, true);
     if (script) ScheduleScript(*script, *game->script, *pilot);
+    // The interface lays itself out for the screen of the picture, as it would in a window of
+    // that size; otherwise a picture of another shape is a stretched 1920x1080 screen.
+    if (o.size) game->script->SetScreenSize(o.size->width, o.size->height);
     RunRecorder* recorder = e.Add(std::make_unique<RunRecorder>(e));
 
     if (!e.LoadSceneNow(scene, &error)) {

@@ -97,6 +97,9 @@ public:
 
     Vector2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;
+    // Scale so that the whole reference rectangle fits on any screen shape (the smaller of
+    // the width and height ratios); `matchWidthOrHeight` is then not used.
+    bool expand = false;
     int sortingOrder = 0;  // higher canvases draw over lower ones and are hit first
 
     // Screen pixels per canvas unit, and the canvas's size in canvas units.

@@ -147,6 +147,12 @@ void CloseButton(GameObject* close, GameObject* cross) {
 }
 }  // namespace
 
+bool AdOverlay::CloseShown() {
+    for (GameObject* ad : {interstitial_.get(), video_.get()})
+        if (ad && ad->activeSelf()) return Child(ad, "Close")->activeSelf();
+    return false;
+}
+
 void AdOverlay::ShowInterstitial(const std::string& unitId, double now,
                                  std::function<void()> onClose) {
     GameObject* ad = interstitial_.get();

@@ -34,6 +34,8 @@ public:
     void ShowInterstitial(const std::string& unitId, double now, std::function<void()> onClose);
     void ShowVideo(const std::string& unitId, double now, std::function<void()> onClose);
     void HideFullScreen();
+    // Whether the full-screen ad on the screen shows its close button now.
+    bool CloseShown();
     void ShowToast(const std::string& message, double now);
 
     // Once a frame: the close button's delay, the video's countdown and picture, the toast's

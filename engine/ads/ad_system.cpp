@@ -144,6 +144,12 @@ struct AdSystem::Core {
             }
         }
         overlay.Update(Now(), settings.closeDelay, settings.videoSeconds, settings.toastSeconds);
+        // Escape, Backspace or a controller's B close the ad once its close button shows, as
+        // a phone's back button does; the game beneath reads none of it.
+        if (showing && overlay.CloseShown())
+            if (auto* input = engine.Get<InputSystem>();
+                input && (input->ButtonDown("Cancel") || input->KeyDown(KeyCode::Escape)))
+                Close(showing);
     }
 };
 

@@ -1,4 +1,5 @@
 // Rectangles and canvases: layout queries and screen <-> local conversions.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/layout.h"
@@ -96,12 +97,14 @@ Canvas* RectTransform::canvas() const { return ui::RootCanvasOf(gameObject()); }
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expand", &Canvas::expand)
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 
 float Canvas::scaleFactor() const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
     // Blend the width and height ratios in log space, so that a screen twice as wide and half
     // as high as the reference keeps a scale of 1 at an even match.
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);

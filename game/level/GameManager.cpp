@@ -62,6 +62,14 @@ bool GameManager::PlayHeldBack() {
     return false;
 }
 
+bool GameManager::PanelTakesPointer() {
+    const GameManager* self = instance.get();
+    if (!self) return false;
+    if (PlayHeldBack()) return true;
+    const Menu1* play = self->gameplaymenu.get();
+    return !play || !play->isOpen();
+}
+
 void GameManager::Update() {
     // Escape pauses whatever the level is doing; game over still wins below.
     if (ws::Input::GetKeyDown(ws::KeyCode::Escape)) {

@@ -45,6 +45,10 @@ public:
     // Whether play input waits: the level is lost, paused or cleared, or its result or
     // pause panel is still up. A click that closes a panel must not also fire the gun.
     static bool PlayHeldBack();
+    // Whether a panel of the live level has the pointer: play is held back or the play
+    // screen is not open. The look then leaves the cursor free and shown. False without a
+    // level controller.
+    static bool PanelTakesPointer();
 
     // The pause button.
     void gamepause();

@@ -1,13 +1,20 @@
 #include "game/player/LookCommon.h"
 
+#include "game/level/GameManager.h"
 #include "platform/input.h"
 
 namespace LookCommon {
 
 void UpdateCursor(bool& stop) {
-    if (ws::Input::GetKey(ws::KeyCode::Escape)) stop = !stop;
+    // In a level its panels decide: Escape opens the pause panel, and a toggle of its own
+    // would leave the cursor unlocked after a resume by Escape.
+    const bool inLevel = static_cast<bool>(GameManager::instance);
+    if (inLevel)
+        stop = GameManager::PanelTakesPointer();
+    else if (ws::Input::GetKey(ws::KeyCode::Escape))
+        stop = !stop;
     if (stop) {
-        ws::Cursor::SetLockState(ws::CursorLockMode::Confined);
+        ws::Cursor::SetLockState(inLevel ? ws::CursorLockMode::None : ws::CursorLockMode::Confined);
         ws::Cursor::SetVisible(true);
     } else {
         ws::Cursor::SetLockState(ws::CursorLockMode::Locked);

@@ -298,7 +298,6 @@ void weaponselector::UpdateReadouts() {
 }
 
 void weaponselector::StepRowBack() {
-    ws::Log::Info("I am here");
     PlayOn(myaudio.get(), uiswitchsound);
     currentweapon = 0;
     currentrow -= 1;

@@ -31,6 +31,7 @@ TEST_F(UiTest, ScreenAndLocalPointsConvertThroughTheCanvasScaleOnAnyScreenShape)
     struct Case {
         int w, h;
         float match, wantScale;
+        bool expand = false;
     };
     const Case cases[] = {
         {1920, 1080, 0.5f, 1.0f},
@@ -38,11 +39,15 @@ TEST_F(UiTest, ScreenAndLocalPointsConvertThroughTheCanvasScaleOnAnyScreenShape)
         {1024, 768, 1.0f, 768.0f / 1080.0f},   // 4:3, matched by height
         {1024, 768, 0.5f, std::sqrt((1024.0f / 1920.0f) * (768.0f / 1080.0f))},
         {2560, 1080, 0.5f, std::sqrt(2560.0f / 1920.0f)},  // 21:9
+        // Expanded: the whole 1920x1080 rectangle stays on the screen.
+        {1024, 768, 1.0f, 1024.0f / 1920.0f, true},
+        {2340, 1080, 0.0f, 1.0f, true},  // a phone's 19.5:9
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " +
-                     std::to_string(c.match));
+                     std::to_string(c.match) + (c.expand ? " expanded" : ""));
         canvas->GetComponent<Canvas>()->matchWidthOrHeight = c.match;
+        canvas->GetComponent<Canvas>()->expand = c.expand;
         SetScreen(c.w, c.h);
         float s = c.wantScale, W = static_cast<float>(c.w), H = static_cast<float>(c.h);
         EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), s, 1e-5f);

@@ -11,6 +11,7 @@
 
 #include "app/setup.h"
 #include "engine/ads/ad_system.h"
+#include "engine/ui/bindings.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/scene_files.h"
@@ -21,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/levels.h"
 #include "platform/prefs.h"
+#include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace wstest {
@@ -105,6 +107,38 @@ TEST_F(AdControllerTest, AWatchedVideoGrants200CoinsAndPlaysTheRewardSoundOnce) 
     Click("AdOverlay/RewardedVideo/Close");
     Seconds(1.0);
     EXPECT_EQ(ws::Prefs::GetInt(TotalCoins), 1400) << "closing pays nothing more";
+}
+
+// Every "Watch a video" button reaches the live controller through its own binding.
+TEST_F(AdControllerTest, EachWatchAVideoButtonPaysTheReward) {
+    const struct {
+        const char* scene;
+        const char* root;  // active in the scene
+        const char* button;  // below it, on a panel that is closed now
+    } buttons[] = {
+        {"MainMenu", "Canvas", "CoinShop/Box/WatchVideo"},
+        {"MainMenu", "Canvas", "Shop/ShopPanel/NotEnough/Box/WatchVideo"},
+        {"Level3", "LevelUI", "Canvas/GameOver/Box/WatchVideo"},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        Load(b.scene);
+        Seconds(0.6);
+        ws::Prefs::SetInt(TotalCoins, 1000);
+        ws::GameObject* root = ws::GameObject::Find(b.root);
+        ASSERT_NE(root, nullptr);
+        ws::Transform* at = root->transform()->Find(b.button);
+        ASSERT_NE(at, nullptr);
+        auto* button = at->gameObject()->GetComponent<ws::Button>();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(ads->rewardedVideo().IsLoaded()) << "a video is ready";
+        // What a click on the open panel calls.
+        ASSERT_EQ(button->onClick.size(), 1u);
+        ASSERT_TRUE(ws::ui::InvokeBinding(button->onClick[0], *button, button->onClick[0].argument));
+        Seconds(ads->settings().videoSeconds + 0.2);
+        Click("AdOverlay/RewardedVideo/Close");
+        EXPECT_EQ(ws::Prefs::GetInt(TotalCoins), 1200);
+    }
 }
 
 TEST_F(AdControllerTest, WithoutALoadedVideoTheToastShowsALoadStartsAndNothingIsGranted) {
@@ -210,6 +244,31 @@ TEST_F(AdControllerTest, APauseShowsOneInterstitialAndTheNextOnlyAfterAResume) {
     game_.script->PressKey(ws::KeyCode::Escape);
     Seconds(0.1);
     EXPECT_EQ(Logged(shown), 2);
+}
+
+// Escape does what a phone's back button does to a full-screen ad, once it may be closed,
+// and the game beneath does not see that press.
+TEST_F(AdControllerTest, EscapeClosesAFullScreenAdOnceItsCloseButtonShows) {
+    auto shown = [] {
+        ws::GameObject* ad = ws::GameObject::Find("AdOverlay/Interstitial");
+        return ad && ad->activeInHierarchy();
+    };
+    Load("Level3");
+    Seconds(0.6);
+    game_.script->PressKey(ws::KeyCode::Escape);
+    Seconds(0.1);
+    ASSERT_TRUE(shown());
+    game_.script->PressKey(ws::KeyCode::Escape);
+    Seconds(0.1);
+    EXPECT_TRUE(shown()) << "not before the close button";
+    Seconds(ads->settings().closeDelay);
+    game_.script->PressKey(ws::KeyCode::Escape);
+    Seconds(0.1);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(Logged("ads: interstitial closed (unit wingshot-test-interstitial)"), 1);
+    ws::GameObject* pause = ws::GameObject::Find("LevelUI/Canvas/Pause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->GetComponent<ws::CanvasGroup>()->interactable) << "still paused";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The player prefab as every level places it, loaded from the real content: the five guns
 // of the shop in order, each readied with its own figures and clips, firing through the
 // level's shot resolution; the read-outs on the play screen; the grenade and its
-// explosion; the sensitivity slider on the pause panel.
+// explosion; the sensitivity slider on the pause panel; the cursor free while a panel is up.
 #include <gtest/gtest.h>
 
 #include "game/art/art.h"
@@ -31,7 +31,9 @@
 #include "game/props/register.h"
 #include "game/weapons/register.h"
 #include "game/player/weaponselector.h"
+#include "game/level/GameManager.h"
 #include "platform/gameobject.h"
+#include "platform/input.h"
 #include "platform/layers.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -183,6 +185,40 @@ TEST_F(PlayerPrefabTest, ThePauseSliderSetsTheLookSensitivity) {
     EXPECT_FLOAT_EQ(camerarotate::instance->normalSens, 10);
     ws::GameObject* player = ws::GameObject::Find("Player");
     EXPECT_FLOAT_EQ(player->GetComponent<playerrotate>()->normalSens, 10);
+}
+
+// The look locks the cursor in every frame of play; a panel over the play screen needs it
+// free and shown in every frame it is up, or it cannot be used with the mouse.
+TEST_F(PlayerPrefabTest, ThePointerIsFreeWhilePanelsAreUpAndLockedAgainInPlay) {
+    ASSERT_NO_FATAL_FAILURE(LoadLevel(0));
+    RunFor(0.5f);
+    auto locked = [] {
+        return ws::Cursor::lockState() == ws::CursorLockMode::Locked && !ws::Cursor::visible();
+    };
+    auto freeEveryFrame = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine_.Step(kStep);
+            if (ws::Cursor::lockState() != ws::CursorLockMode::None || !ws::Cursor::visible())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(locked());
+
+    // Escape held for a while: the pause panel keeps the pointer through every frame.
+    input_->HoldKey(ws::KeyCode::Escape);
+    EXPECT_TRUE(freeEveryFrame(5));
+    input_->ReleaseKey(ws::KeyCode::Escape);
+    EXPECT_TRUE(freeEveryFrame(30));
+    ws::GameObject* resume = ws::GameObject::Find("LevelUI/Canvas/Pause/Box/Resume");
+    ASSERT_NE(resume, nullptr);
+    resume->GetComponent<ws::Button>()->Press();
+    RunFor(0.1f);
+    EXPECT_TRUE(locked()) << "play locks it again";
+
+    // The level's result panels take it the same way.
+    GameManager::LevelCleared = true;
+    EXPECT_TRUE(freeEveryFrame(30));
 }
 
 }  // namespace
