@@ -51,6 +51,9 @@ std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
+// The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
+// providers of meshes and of the pulse's glowing material.
+void RegisterLauncherArt();
 
 // Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
 std::shared_ptr<Texture> MakePicture(const std::string& name);
