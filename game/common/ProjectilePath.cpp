@@ -14,5 +14,7 @@ bool ProjectilePath::Crossed(ws::Vector3 now, ws::RaycastHit& hit) {
     const bool had = begun_;
     Begin(now);
     if (!had || (now - from).sqrMagnitude() < 1e-8f) return false;
-    return ws::Physics::Linecast(from, now, hit, Mask());
+    // Cast back from where it is now: a ray never meets the shape it starts in, so the
+    // projectile's own collider stays out of it.
+    return ws::Physics::Linecast(now, from, hit, Mask());
 }

@@ -143,7 +143,9 @@ TEST_F(BowTest, TheDogsFetchIsReportedToTheBow) {
     LooseAt(b, at);
     RunFor(3);
     Dog()->StartMoving();
+    ASSERT_TRUE(Dog()->startMoving);
     for (int i = 0; i < 60 * 40 && Dog()->startMoving; ++i) Frames(1);
+    EXPECT_EQ(Dog()->counterDog, 1);
     EXPECT_EQ(b->dogFetchedBirds, 1);
     EXPECT_EQ(Shots()->dogFetchedBirds, 0);
     EXPECT_EQ(GamePlayController::instance->birdsFetched, 1);
