@@ -16,7 +16,8 @@ void ProjectileLauncher::Reflect(ws::TypeBuilder<ProjectileLauncher>& t) {
         .field("smoothdamping", &ProjectileLauncher::smoothdamping)
         .field("projectile", &ProjectileLauncher::projectile)
         .field("projectilePos", &ProjectileLauncher::projectilePos)
-        .field("isaiming", &ProjectileLauncher::isaiming);
+        .field("isaiming", &ProjectileLauncher::isaiming)
+        .field("launchSpeed", &ProjectileLauncher::launchSpeed);
 }
 
 void ProjectileLauncher::EnsureReflected() {
@@ -55,7 +56,20 @@ void ProjectileLauncher::SetPose(float step) {
 ws::GameObject* ProjectileLauncher::Launch() {
     ws::Transform* at = projectilePos.get();
     if (!Have(projectile && at, "projectile")) return nullptr;
-    return ws::Instantiate(projectile.get(), at->position(), at->rotation());
+    // The round leaves the muzzle towards what the crosshair is on: the muzzle sits off the
+    // line of sight, and a round sent along the barrel would pass beside the bird aimed at.
+    ws::Quaternion facing = at->rotation();
+    if (ws::GameObject* sight = ws::GameObject::Find("FirePosition")) {
+        ws::Transform* line = sight->transform();
+        ws::Vector3 target = line->position() + line->forward() * kAimDistance;
+        ws::RaycastHit hit;
+        if (ws::Physics::Raycast(line->position(), line->forward(), hit, kAimDistance)) target = hit.point;
+        if ((target - at->position()).sqrMagnitude() > 1) facing = ws::Quaternion::LookRotation(target - at->position());
+    }
+    ws::GameObject* round = ws::Instantiate(projectile.get(), at->position(), facing);
+    if (auto* body = round ? round->GetComponent<ws::Rigidbody>() : nullptr)
+        body->SetVelocity(facing * ws::Vector3{0, 0, launchSpeed});
+    return round;
 }
 
 void ProjectileLauncher::Shoot() {

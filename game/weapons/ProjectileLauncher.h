@@ -16,6 +16,7 @@ public:
     static void EnsureReflected();
 
     static constexpr float kAimedRecoil = 1;
+    static constexpr float kAimDistance = 300;  // where the crosshair's line is taken to end
 
     ws::Vector3 aimposition;
     float aimFOV = 45, weaponaimFOV = 20;
@@ -24,6 +25,7 @@ public:
     ws::Ref<ws::GameObject> projectile;  // template
     ws::Ref<ws::Transform> projectilePos;
     bool isaiming = false;
+    float launchSpeed = 120;  // the round's speed as it leaves the muzzle; its own push goes on
     bool readsAim = true;  // the remote detonator has no aimed pose
 
     void reload() override;
