@@ -263,6 +263,8 @@ void raycastfire::Update() {
             }
         }
     }
+    // With the bow in hand the bow keeps the score and reports it itself.
+    if (DogAI::bowWeapon) return;
     if (GamePlayController* level = GamePlayController::instance.get())
         level->UpdateInfo(totalHits, totalhitPoints, dogFetchedBirds);
 }

@@ -98,7 +98,7 @@ Buffer PulseReload() {
     MixIn(out,
           Tone(
               0.12f, [](float) { return 2200.0f; }, [](float t) { return AttackDecay(t, 0.002f, 0.04f); }),
-          1.1f, 0.6f);
+          1.0f, 0.6f);
     return Finish(std::move(out));
 }
 Buffer PulseEmpty() {
