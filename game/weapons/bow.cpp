@@ -285,8 +285,6 @@ void bow::Resolve(ws::Vector3 origin, ws::Vector3 direction) {
     ws::GameObject* hitObject = HitObject(hit);
     if (!hitObject) return;
     if (hitObject->CompareTag("Bird")) {
-        const bool red = false;
-        (void)red;
         if (raycastfire::ScoreBirdInto({randomCoins, totalHits, totalhitPoints, textShoot},
                                        hitObject, hit.collider->gameObject())) {
             Invoke(&bow::ResetAnimation, kTextReset);
