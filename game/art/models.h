@@ -67,6 +67,9 @@ std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
+// The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
+// providers of meshes and of the pulse's glowing material.
+void RegisterLauncherArt();
 
 // Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null
 // for any other name. The material "Prop/Glow" lights the lantern glass and the markers.

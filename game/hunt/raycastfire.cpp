@@ -162,13 +162,22 @@ void raycastfire::firebullet() {
 }
 
 void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject) {
-    if (!hitObject || !hitObject->CompareTag("Bird")) return;
+    if (ScoreBirdInto({randomCoins, totalHits, totalhitPoints, textShoot}, hitObject, colliderObject))
+        Invoke(&raycastfire::ResetAnimation, kTextReset);
+}
+
+bool raycastfire::ScoreBirdInto(Tally tally, ws::GameObject* hitObject, ws::GameObject* colliderObject) {
+    int& randomCoins = tally.randomCoins;
+    int& totalHits = tally.totalHits;
+    int& totalhitPoints = tally.totalhitPoints;
+    const std::vector<std::string>& textShoot = tally.textShoot;
+    if (!hitObject || !hitObject->CompareTag("Bird")) return false;
     auto* bird = hitObject->GetComponent<BirdsMoving>();
-    if (!bird) return;
+    if (!bird) return false;
     ws::GameObject* floating = ws::GameObject::Find("AnimatedText");
     if (!bird->isRed()) {
         DogAI* dog = DogAI::instance.get();
-        if (!dog) return;
+        if (!dog) return false;
         dog->DogMouthObject(colliderObject);
         bird->DieBird();
         HitMark::Hit(false);
@@ -176,10 +185,10 @@ void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderO
         totalhitPoints += randomCoins;
         SavedKeys::ChangeCoins(randomCoins);
         TotalCoins* coins = TotalCoins::instance.get();
-        if (!coins) return;
+        if (!coins) return false;
         coins->UpdateCoins(totalhitPoints);
         auto* text = floating ? floating->GetComponent<ws::Text>() : nullptr;
-        if (!text) return;
+        if (!text) return false;
         std::string reward = "+";
         reward += std::to_string(randomCoins);
         reward += '\n';
@@ -188,11 +197,11 @@ void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderO
                 ws::Random::Range(0, static_cast<int>(textShoot.size())))];
         text->text = reward;
         ws::Animator* animator = FloatingTextAnimator(floating);
-        if (!animator) return;
+        if (!animator) return false;
         animator->SetBool("Animate", true);
         totalHits += 1;
         TotalBirdHits* hits = TotalBirdHits::instance.get();
-        if (!hits) return;
+        if (!hits) return false;
         hits->UpdateBirdHitCount(totalHits);
         hitObject->set_tag("Unknown");
         CameraShake2::Shake(kShakeDuration, kShakeAmount);
@@ -202,19 +211,19 @@ void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderO
         randomCoins = -ws::Random::Range(10, 50);
         totalhitPoints += randomCoins;
         TotalCoins* coins = TotalCoins::instance.get();
-        if (!coins) return;
+        if (!coins) return false;
         coins->UpdateCoins(totalhitPoints);
         hitObject->set_tag("Unknown");
         CameraShake2::Shake(kShakeDuration, kShakeAmount);
         auto* text = floating ? floating->GetComponent<ws::Text>() : nullptr;
-        if (!text) return;
+        if (!text) return false;
         std::string warning = "-";
         warning += std::to_string(std::abs(randomCoins));
         warning += "\nDon't Hit the Red Bird :(";
         text->text = warning;
         SavedKeys::ChangeCoins(randomCoins);
     }
-    Invoke(&raycastfire::ResetAnimation, kTextReset);
+    return true;
 }
 
 void raycastfire::PlaceEffect(ws::GameObject* effect, ws::Vector3 point, ws::Vector3 normal,
@@ -256,6 +265,8 @@ void raycastfire::Update() {
             }
         }
     }
+    // With the bow in hand the bow keeps the score and reports it itself.
+    if (DogAI::bowWeapon) return;
     if (GamePlayController* level = GamePlayController::instance.get())
         level->UpdateInfo(totalHits, totalhitPoints, dogFetchedBirds);
 }

@@ -51,6 +51,18 @@ public:
     // nothing: a bird is never scored twice.
     void ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject);
 
+    // The counters a bird hit adds to: the shot resolution's own, or the bow's, which keeps
+    // its own score.
+    struct Tally {
+        int& randomCoins;
+        int& totalHits;
+        int& totalhitPoints;
+        const std::vector<std::string>& textShoot;
+    };
+    // Scores a bird into `tally`; true when the scoring ran to its end (the caller then
+    // schedules its ResetAnimation), false when it ended early or was no bird to score.
+    static bool ScoreBirdInto(Tally tally, ws::GameObject* hitObject, ws::GameObject* colliderObject);
+
     void Awake() override;
     void Update() override;
 

@@ -23,6 +23,9 @@
 #include "game/props/smoothLookAt.h"
 #include "game/props/triggerdamage.h"
 #include "game/props/waitAndDestroy.h"
+#include "game/props/rocket.h"
+#include "game/props/remotebomb.h"
+#include "game/props/shell.h"
 
 void RegisterPropsTypes() {
     ws::RegisterType<grenade>("grenade");
@@ -48,4 +51,7 @@ void RegisterPropsTypes() {
     ws::RegisterType<gamecontrol1>("gamecontrol1");
     ws::RegisterType<PracticeRange>("PracticeRange");
     ws::RegisterType<rangewalker>("rangewalker");
+    ws::RegisterType<rocket>("rocket");
+    ws::RegisterType<remotebomb>("remotebomb");
+    ws::RegisterType<shell>("shell");
 }

@@ -39,6 +39,26 @@ inline constexpr const char* kImpact3 = "impact_3";
 inline constexpr const char* kBowDraw = "bow_draw";        // drawing (aim)
 inline constexpr const char* kBowRelease = "bow_release";  // the shot
 inline constexpr const char* kBowNock = "bow_nock";        // an arrow set on the string
+inline constexpr const char* kBowQuiver = "bow_quiver";    // a reload from the quiver
+inline constexpr const char* kBowEmpty = "bow_empty";      // a pluck with no arrow left
+
+// Launchers: each its shot, its reload and its dry trigger.
+inline constexpr const char* kCrossbowShot = "crossbow_shot";
+inline constexpr const char* kCrossbowReload = "crossbow_reload";
+inline constexpr const char* kCrossbowEmpty = "crossbow_empty";
+inline constexpr const char* kRocketLaunch = "rocket_launch";
+inline constexpr const char* kRocketReload = "rocket_reload";
+inline constexpr const char* kRocketEmpty = "rocket_empty";
+inline constexpr const char* kPulseShot = "pulse_shot";
+inline constexpr const char* kPulseReload = "pulse_reload";
+inline constexpr const char* kPulseEmpty = "pulse_empty";
+inline constexpr const char* kSlugShot = "slug_shot";
+inline constexpr const char* kSlugReload = "slug_reload";
+inline constexpr const char* kSlugEmpty = "slug_empty";
+inline constexpr const char* kRemoterPlace = "remoter_place";        // a bomb set down
+inline constexpr const char* kRemoterDetonate = "remoter_detonate";  // the signal
+inline constexpr const char* kRemoterReload = "remoter_reload";
+inline constexpr const char* kRemoterEmpty = "remoter_empty";
 
 // Birds and dog.
 inline constexpr const char* kBirdFlap = "bird_flap";  // loop

@@ -23,6 +23,7 @@ const std::vector<Recipe>& Recipes() {
         AddMusicRecipes(r);
         AddAmbienceRecipes(r);
         AddPropRecipes(r);
+        AddLauncherRecipes(r);
         return r;
     }();
     return all;

@@ -25,6 +25,7 @@ void AddInterfaceRecipes(std::vector<Recipe>& out);
 void AddMusicRecipes(std::vector<Recipe>& out);
 void AddAmbienceRecipes(std::vector<Recipe>& out);
 void AddPropRecipes(std::vector<Recipe>& out);
+void AddLauncherRecipes(std::vector<Recipe>& out);
 
 // Shared pieces: a short mechanical click with a metallic ring, at a pitch.
 Buffer Clack(Rng& rng, float freq, float ring = 0.3f);

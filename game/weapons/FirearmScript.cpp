@@ -251,7 +251,7 @@ void FirearmScript::fire() {
     if (camerarotate* look = cameracontroller.get())
         look->rotationY += recoil * ws::Time::deltaTime() * kRecoilScale;
     StartRoutine(MuzzleFlashRoutine());
-    if (raycastfire* shots = weaponfirer.get()) shots->fire();
+    Shoot();
     if (ws::AudioSource* src = fireAudioSource.get()) {
         src->pitch = 0.9f + 0.1f * ws::Random::value();
         src->PlayOneShot(fireSound);
@@ -263,6 +263,10 @@ void FirearmScript::fire() {
     currentammo -= 1;
     StartRoutine(ShellRoutine(shellejectdelay));
     if (currentammo <= 0) reload();
+}
+
+void FirearmScript::Shoot() {
+    if (raycastfire* shots = weaponfirer.get()) shots->fire();
 }
 
 void FirearmScript::reload() {

@@ -67,11 +67,13 @@ public:
     ws::Ref<camerarotate> cameracontroller;
     ws::Ref<ws::Animation> myanimation;
 
-    void fire();
-    void reload();
+    // Virtual so that a member of the family with its own shot or reload (the bow) answers
+    // the same operations and messages.
+    virtual void fire();
+    virtual void reload();
     // Messages from the inventory.
-    void doRetract();
-    void doNormal();
+    virtual void doRetract();
+    virtual void doNormal();
     void pickAmmo(int count);
 
     void Awake() override;
@@ -88,6 +90,12 @@ protected:
     // until it is let go, so a click that closes a panel or the wheel never becomes a shot.
     bool FireHeld();
     bool FiringHeldBack() const;
+    bool AnimationPlaying() const;
+    // How a shot goes out: through the shot resolution, unless the weapon launches something.
+    virtual void Shoot();
+    // The poses of the model for this frame (normal, running, put away); an aimed pose
+    // extends it.
+    virtual void SetPose(float step);
 
     ws::Routine RefillRoutine(float length);
     ws::Routine MagazineRoutine(float seconds);
@@ -98,6 +106,4 @@ protected:
 
 private:
     bool triggerHeldBack_ = false;  // used when no inventory keeps the player's one trigger
-    void SetPose(float step);
-    bool AnimationPlaying() const;
 };

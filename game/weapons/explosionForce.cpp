@@ -1,5 +1,7 @@
 #include "game/weapons/explosionForce.h"
 
+#include "game/weapons/HuntReach.h"
+
 #include "platform/gameobject.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -34,9 +36,12 @@ void explosionForce::Awake() {
     for (ws::Collider* hit : ws::Physics::OverlapSphere(centre, radius)) {
         // A receiver of the damage may remove things; take what is needed first.
         ws::Ref<ws::GameObject> target = hit->gameObject();
+        ws::Ref<ws::Collider> collider = hit;
         if (auto* body = hit->gameObject()->GetComponent<ws::Rigidbody>())
             body->AddExplosionForce(power, centre, radius, kUpwardsModifier);
         if (ws::GameObject* go = target.get())
             go->SendMessageUpwards("Damage", damage, ws::SendMessageOptions::DontRequireReceiver);
+        // A bird or the dog in reach is scored as a shot; once scored it is left alone.
+        huntreach::Reach(collider.get());
     }
 }

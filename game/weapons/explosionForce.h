@@ -1,6 +1,7 @@
 // An explosion: the moment it is created it pushes every body near it outwards and hurts
-// whatever lies in its reach, plays one of its bangs, and removes itself a few seconds
-// later (after its effects have played out).
+// whatever lies in its reach (a bird in reach is scored as a shot, the dog ends the level),
+// plays one of its bangs, and removes itself a few seconds later (after its effects have
+// played out).
 #pragma once
 
 #include <memory>

@@ -6,6 +6,13 @@
 #include "game/weapons/genericShooter.h"
 #include "game/weapons/meleeWeapon.h"
 #include "game/weapons/throwgrenade.h"
+#include "game/weapons/arrow.h"
+#include "game/weapons/bow.h"
+#include "game/weapons/crossbow.h"
+#include "game/weapons/RPG.h"
+#include "game/weapons/pulser.h"
+#include "game/weapons/slugger.h"
+#include "game/weapons/remoter.h"
 
 void RegisterWeaponsTypes() {
     // The weapon scripts inherit the shared fields; the shared script is not added alone.
@@ -15,4 +22,12 @@ void RegisterWeaponsTypes() {
     ws::RegisterType<meleeWeapon>("meleeWeapon");
     ws::RegisterType<explosionForce>("explosionForce");
     ws::RegisterType<GunFigures>("GunFigures");
+    ws::RegisterType<arrow>("arrow");
+    ws::RegisterType<bow>("bow");
+    ProjectileLauncher::EnsureReflected();
+    ws::RegisterType<crossbow>("crossbow");
+    ws::RegisterType<RPG>("RPG");
+    ws::RegisterType<pulser>("pulser");
+    ws::RegisterType<slugger>("slugger");
+    ws::RegisterType<remoter>("remoter");
 }

@@ -113,7 +113,7 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
         RunFor(0.6f);
         weaponselector* inv = Inventory();
         ASSERT_NE(inv, nullptr);
-        ASSERT_EQ(inv->Weapons.size(), 5u);
+        ASSERT_GE(inv->Weapons.size(), 5u);  // the five firearms first, then the launchers
         // The wheel's seven rows come from the prefab; the fourth ends with the late gun.
         ASSERT_EQ(inv->RowCount(), 7);
         EXPECT_EQ(inv->Row(3).size(), 7u);

@@ -1,0 +1,46 @@
+// What the launchers of the family share (crossbow, rocket launcher, pulser, slug
+// launcher, remote detonator): a shot sends a copy of `projectile` from `projectilePos`
+// instead of a bullet through the shot resolution; the loaded round (a bolt, a rocket) is
+// shown while one is loaded; and "Aim" held takes the aimed pose: the model at
+// `aimposition`, the narrower fields of view, the aimed spread and a recoil of 1.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "game/weapons/FirearmScript.h"
+
+class ProjectileLauncher : public FirearmScript {
+public:
+    static void Reflect(ws::TypeBuilder<ProjectileLauncher>& t);
+    static void EnsureReflected();
+
+    static constexpr float kAimedRecoil = 1;
+    static constexpr float kAimDistance = 300;  // where the crosshair's line is taken to end
+
+    ws::Vector3 aimposition;
+    float aimFOV = 45, weaponaimFOV = 20;
+    float spreadAim = 0.02f;
+    float smoothdamping = 2;
+    ws::Ref<ws::GameObject> projectile;  // template
+    ws::Ref<ws::Transform> projectilePos;
+    bool isaiming = false;
+    float launchSpeed = 120;  // the round's speed as it leaves the muzzle; its own push goes on
+    bool readsAim = true;  // the remote detonator has no aimed pose
+
+    void reload() override;
+
+protected:
+    // The loaded round, hidden by a shot and shown again by the refill; none by default.
+    virtual ws::GameObject* Loaded() { return nullptr; }
+    void Shoot() override;
+    void SetPose(float step) override;
+    // The copy of `projectile` the shot sent, or null (with one warning) without a template.
+    ws::GameObject* Launch();
+    // False, with one warning line per field, when the level left it unset.
+    bool Have(bool present, const char* field);
+
+private:
+    std::set<std::string> warned_;
+    ws::Routine ShowLoadedAfter(float seconds);
+};
