@@ -91,6 +91,12 @@ protected:
     std::vector<int> ActiveGuns() const;
     // Loads with the shop's gun `index` and waits until it is in the hand.
     void LoadWithGun(int index, const std::string& scene = "Level2");
+    // Adds a gun under the camera, wired as the five are, with the script `script` puts on
+    // it; only from a Load tweak. It takes the next weapon index.
+    ws::GameObject* AddGun(const std::string& name, GunClips clips,
+                           const std::function<FirearmScript*(ws::GameObject*)>& script);
+    // An empty object under `parent` in the scene being built; only from a Load tweak.
+    ws::GameObject* Part(const std::string& name, ws::GameObject* parent);
     // A static box in the running scene.
     ws::GameObject* Box(const std::string& name, ws::Vector3 centre, ws::Vector3 size);
 
@@ -102,6 +108,9 @@ private:
     std::unique_ptr<Scenes> scenes_;
     void Build(ws::SceneData& scene);
     std::function<void()> tweak_;
+    ws::SceneData* staging_ = nullptr;
+    ws::GameObject* shell_ = nullptr;
+    ws::GameObject* weaponCamera_ = nullptr;
 };
 
 }  // namespace wstest
