@@ -79,6 +79,7 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
         if (p[2] == "WingL" || p[2] == "WingR") return MakeBirdWing(p[1], p[2] == "WingL");
     }
     if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return MakeGun(p[1]);
+    if (auto m = MakeFirearmMesh(name)) return m;
     return nullptr;
 }
 
@@ -145,6 +146,10 @@ std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
         auto t = MakeDogSkin(v);
         t->name = name;
         return t;
+    }
+    if (p.size() == 3 && p[0] == "Icon" && p[1] == "Gun") {
+        auto mesh = Assets::Find<Mesh>("Gun/" + p[2]);
+        return mesh ? MakeGunIcon(mesh, name) : nullptr;
     }
     return MakePicture(name);
 }

@@ -51,6 +51,10 @@ std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
+// The firearm family's meshes ("Gun/Pistol", "Gun/Minigun", ...; null for another name)
+// and a gun's side-view icon traced from its mesh.
+std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name);
+std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const std::string& name);
 
 // Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
 std::shared_ptr<Texture> MakePicture(const std::string& name);
