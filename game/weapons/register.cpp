@@ -6,6 +6,15 @@
 #include "game/weapons/genericShooter.h"
 #include "game/weapons/meleeWeapon.h"
 #include "game/weapons/throwgrenade.h"
+#include "game/weapons/akimboShooter.h"
+#include "game/weapons/blaster.h"
+#include "game/weapons/machinegun.h"
+#include "game/weapons/minigun.h"
+#include "game/weapons/revolver.h"
+#include "game/weapons/shield.h"
+#include "game/weapons/shotgun.h"
+#include "game/weapons/sniper.h"
+#include "game/weapons/Thumper.h"
 
 void RegisterWeaponsTypes() {
     // The weapon scripts inherit the shared fields; the shared script is not added alone.
@@ -15,4 +24,13 @@ void RegisterWeaponsTypes() {
     ws::RegisterType<meleeWeapon>("meleeWeapon");
     ws::RegisterType<explosionForce>("explosionForce");
     ws::RegisterType<GunFigures>("GunFigures");
+    ws::RegisterType<akimboShooter>("akimboShooter");
+    ws::RegisterType<blaster>("blaster");
+    ws::RegisterType<machinegun>("machinegun");
+    ws::RegisterType<minigun>("minigun");
+    ws::RegisterType<revolver>("revolver");
+    ws::RegisterType<shield>("shield");
+    ws::RegisterType<shotgun>("shotgun");
+    ws::RegisterType<sniper>("sniper");
+    ws::RegisterType<Thumper>("Thumper");
 }
