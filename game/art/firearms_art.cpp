@@ -106,7 +106,7 @@ std::shared_ptr<Mesh> Minigun() {
     b.Box({0.09f, -0.03f, -0.02f}, {0.07f, 0.1f, 0.14f}, kOlive);          // feed box
     b.Box({0, -0.07f, -0.08f}, {0.03f, 0.08f, 0.04f}, kBlack);             // spade grip
     Fist(b, {0.01f, -0.09f, -0.09f}, 1);
-    Fist(b, {-0.04f, 0.1f, 0.02f}, -1);
+    b.Blob({-0.07f, 0.03f, 0.05f}, {0.045f, 0.05f, 0.06f}, kGloveDark, 0.05f, 42, 1);  // left hand on the side
     return b.Build("Gun/Minigun");
 }
 
@@ -155,10 +155,10 @@ std::shared_ptr<Mesh> Shield() {
 std::shared_ptr<Mesh> ShieldPlate() {
     MeshBuilder b;
     b.SetJitter(0.02f);
-    b.Box({0, 0, 0}, {0.5f, 0.75f, 0.025f}, Hex(0x2e3a48));                // plate
-    b.Box({0, 0.12f, -0.005f}, {0.2f, 0.08f, 0.03f}, Hex(0x6f8aa0));       // view port
-    b.Box({0, -0.2f, -0.005f}, {0.42f, 0.06f, 0.03f}, Hex(0xd8d0b0));      // band
-    for (float x : {-0.26f, 0.26f}) b.Box({x, 0, 0}, {0.02f, 0.77f, 0.035f}, kBlack);
+    b.Box({0, 0, 0}, {0.36f, 0.52f, 0.025f}, Hex(0x2e3a48));               // plate
+    b.Box({0, 0.1f, -0.005f}, {0.15f, 0.06f, 0.03f}, Hex(0x6f8aa0));       // view port
+    b.Box({0, -0.14f, -0.005f}, {0.3f, 0.045f, 0.03f}, Hex(0xd8d0b0));     // band
+    for (float x : {-0.19f, 0.19f}) b.Box({x, 0, 0}, {0.02f, 0.54f, 0.035f}, kBlack);
     b.Box({0.0f, -0.05f, -0.05f}, {0.03f, 0.14f, 0.05f}, kBlack);          // handle
     Fist(b, {0.0f, -0.05f, -0.09f}, -1);
     return b.Build("Gun/ShieldPlate");
@@ -252,7 +252,7 @@ std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const st
     // The hands and sleeves (known by their colours) stay out of the icon.
     auto isHand = [](Color c) {
         for (Color h : {kGloveDark, kSleeveDark, Hex(0x4a3a2a), Hex(0x4f6a3a)})
-            if (std::fabs(c.r - h.r) < 0.05f && std::fabs(c.g - h.g) < 0.05f && std::fabs(c.b - h.b) < 0.05f)
+            if (std::fabs(c.r - h.r) < 0.09f && std::fabs(c.g - h.g) < 0.09f && std::fabs(c.b - h.b) < 0.09f)
                 return true;
         return false;
     };
