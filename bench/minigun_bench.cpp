@@ -57,10 +57,24 @@ struct Hunt {
     }
 };
 
+// Minus the rounds the minigun still holds, magazine and reserve together: it grows by one
+// a shot (a reload of a part-empty belt costs a few more).
+int RoundsFired() {
+    int fired = 0;
+    ws::ForEachObject([&](ws::GameObject* go) {
+        if (auto* m = go->GetComponent<minigun>(); m && go->activeInHierarchy())
+            fired = -(m->ammo + m->currentammo);
+    });
+    return fired;
+}
+
 void BM_MinigunLevelFrame(benchmark::State& state) {
     Hunt hunt(state.range(0) != 0);
+    const int before = RoundsFired();
     for (auto _ : state) hunt.engine.Step(kStep);
     state.counters["objects"] = static_cast<double>(hunt.engine.objectCount());
+    state.counters["shots_per_s"] =
+        static_cast<double>(RoundsFired() - before) / (static_cast<double>(state.iterations()) * kStep);
 }
 BENCHMARK(BM_MinigunLevelFrame)->ArgName("firing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -63,7 +63,7 @@ Buffer BarrelsBreak() {
 // A heavy plate swung up: a cloth rustle and a dull knock of the rim.
 Buffer ShieldGuard() {
     Rng rng(245);
-    Buffer out(Samples(0.45f), 0.0f);
+    Buffer out(Samples(0.5f), 0.0f);
     MixIn(out, Slide(rng, 500, 0.2f), 0, 0.7f);
     MixIn(out,
           Tone(
@@ -85,7 +85,7 @@ void AddFirearmRecipes(std::vector<Recipe>& out) {
                               {kShellInsert, false, 0.55f, 0.3f, ShellInsert},
                               {kBoltCycle, false, 0.6f, 0.75f, BoltCycle},
                               {kBarrelsBreak, false, 0.6f, 0.9f, BarrelsBreak},
-                              {kShieldGuard, false, 0.6f, 0.45f, ShieldGuard},
+                              {kShieldGuard, false, 0.6f, 0.5f, ShieldGuard},
                           });
 }
 

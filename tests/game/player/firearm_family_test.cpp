@@ -27,13 +27,6 @@
 namespace wstest {
 namespace {
 
-std::shared_ptr<ws::AnimationClip> Clip(const std::string& name, float length) {
-    auto c = std::make_shared<ws::AnimationClip>();
-    c->name = name;
-    c->length = length;
-    return c;
-}
-
 int FramesFor(float seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
 
 // ---- creation defaults -------------------------------------------------------------------

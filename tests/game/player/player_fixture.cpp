@@ -64,14 +64,14 @@ private:
     PlayerTest& test_;
 };
 
-namespace {
-
 std::shared_ptr<ws::AnimationClip> Clip(const std::string& name, float length) {
     auto c = std::make_shared<ws::AnimationClip>();
     c->name = name;
     c->length = length;
     return c;
 }
+
+namespace {
 
 ws::AudioSource* Source(ws::GameObject* go) {
     auto* s = go->AddComponent<ws::AudioSource>();

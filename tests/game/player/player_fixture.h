@@ -20,6 +20,7 @@
 #include "game/player/playercontroller.h"
 #include "game/player/playerrotate.h"
 #include "game/player/weaponselector.h"
+#include "platform/animation.h"
 #include "platform/gameobject.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -52,6 +53,8 @@ struct GunClips {
 };
 inline const GunClips kGuns[] = {
     {0.11f, 1.0f}, {0.55f, 1.5f}, {0.22f, 0.8f}, {0.33f, 1.2f}, {0.44f, 2.0f}};
+// A clip of that name and length with no tracks: only its timing matters here.
+std::shared_ptr<ws::AnimationClip> Clip(const std::string& name, float length);
 inline constexpr float kThrowClip = 0.8f;
 inline constexpr float kSwingClip = 0.5f;
 
