@@ -41,14 +41,24 @@ struct Hunt {
         wsapp::RegisterAllTypes();
         std::string error;
         if (!wsapp::AddModules(game, ws::ContentRoot(WS_CONTENT_DIR), error)) std::abort();
-        const std::string set = "BirdController.noOfBirdsOnSight=" + std::to_string(kBirds);
-        engine.onSceneBuilt = [this, set](ws::SceneData& s) { ws::ApplySetOption(engine, s, set); };
+        // The flock raised as `--set` raises it, and a countdown that never runs out within a
+        // run (a cleared level freezes time, and its frames cost nothing).
+        const std::string birds = "BirdController.noOfBirdsOnSight=" + std::to_string(kBirds);
+        engine.onSceneBuilt = [this, birds](ws::SceneData& s) {
+            ws::ApplySetOption(engine, s, birds);
+            ws::ApplySetOption(engine, s, "SimpleTimer.targetTime=1000000");
+        };
         if (!engine.LoadSceneNow("Level2", &error)) std::abort();
         const int gun = MinigunIndex();
         if (gun < 0) std::abort();
         engine.prefs().SetInt("GunSelected2", gun);
         if (!engine.LoadSceneNow("Level2", &error)) std::abort();
         for (int i = 0; i < 120; ++i) engine.Step(kStep);
+        // A reserve that outlasts any run of the benchmark, so every frame measured is one
+        // of a gun still firing.
+        ws::ForEachObject([](ws::GameObject* go) {
+            if (auto* m = go->GetComponent<minigun>()) m->ammo = 100000000;
+        });
         if (firing) {
             game.script->HoldButton("Fire1");
             game.script->SetAxis("Mouse X", 0.4f);
