@@ -36,7 +36,10 @@ void Fist(MeshBuilder& b, Vector3 at, float side) {
     b.SetTransform(Matrix4x4{});
 }
 
-void Pistol(MeshBuilder& b, Color slide, bool hand) {
+// A pistol in the right hand; the akimbo pair is two of them, the shield's is black.
+std::shared_ptr<Mesh> Pistol(Color slide, const std::string& name) {
+    MeshBuilder b;
+    b.SetJitter(0.03f);
     b.Box({0, 0.03f, 0.07f}, {0.032f, 0.036f, 0.2f}, slide);            // slide
     b.Box({0, 0.005f, 0.06f}, {0.03f, 0.02f, 0.16f}, kBlack);            // frame
     b.SetTransform(Matrix4x4::TRS({0, -0.04f, -0.005f}, Quaternion::Euler(-14, 0, 0), {1, 1, 1}));
@@ -45,15 +48,11 @@ void Pistol(MeshBuilder& b, Color slide, bool hand) {
     b.Box({0, -0.012f, 0.04f}, {0.008f, 0.02f, 0.04f}, kBlack);          // trigger guard
     b.Box({0, 0.052f, 0.16f}, {0.006f, 0.008f, 0.006f}, kSilver);        // front sight
     Tube(b, {0, 0.03f, 0.17f}, 0.008f, 0.175f, kSilver, 6);
-    if (hand) Fist(b, {0.0f, -0.045f, -0.01f}, 1);
+    Fist(b, {0.0f, -0.045f, -0.01f}, 1);
+    return b.Build(name);
 }
 
-std::shared_ptr<Mesh> Akimbo() {
-    MeshBuilder b;
-    b.SetJitter(0.03f);
-    Pistol(b, kGunmetal, true);
-    return b.Build("Gun/Pistol");
-}
+std::shared_ptr<Mesh> Akimbo() { return Pistol(kGunmetal, "Gun/Pistol"); }
 
 std::shared_ptr<Mesh> Blaster() {
     MeshBuilder b;
@@ -145,12 +144,7 @@ std::shared_ptr<Mesh> RevolverRound() {
     return b.Build("Gun/RevolverRound");
 }
 
-std::shared_ptr<Mesh> Shield() {
-    MeshBuilder b;
-    b.SetJitter(0.02f);
-    Pistol(b, kBlack, true);
-    return b.Build("Gun/ShieldPistol");
-}
+std::shared_ptr<Mesh> Shield() { return Pistol(kBlack, "Gun/ShieldPistol"); }
 
 std::shared_ptr<Mesh> ShieldPlate() {
     MeshBuilder b;
