@@ -243,10 +243,11 @@ std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const st
     t->height = kH;
     t->rgba.assign(static_cast<size_t>(kW * kH * 4), 0);
     if (!mesh || mesh->vertices.empty()) return t;
-    // The hands and sleeves (known by their colours) stay out of the icon.
+    // The hands and sleeves (known by their colours, within the builder's per-face
+    // variation of a few per cent) stay out of the icon.
     auto isHand = [](Color c) {
         for (Color h : {kGloveDark, kSleeveDark, Hex(0x4a3a2a), Hex(0x4f6a3a)})
-            if (std::fabs(c.r - h.r) < 0.09f && std::fabs(c.g - h.g) < 0.09f && std::fabs(c.b - h.b) < 0.09f)
+            if (std::fabs(c.r - h.r) < 0.03f && std::fabs(c.g - h.g) < 0.03f && std::fabs(c.b - h.b) < 0.03f)
                 return true;
         return false;
     };
