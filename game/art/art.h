@@ -10,6 +10,9 @@
 //   Dog/Body, Dog/Head (its origin at DogNeck()), Dog/Leg, Dog/Tail,
 //   Gun/BoltRifle, Gun/PumpShotgun, Gun/LeverRifle, Gun/SemiAutoRifle, Gun/DoubleBarrel,
 //   Gun/Magazine, Gun/Pump, Gun/Shell, Gun/ShotgunShell, Gun/Grenade, Effects/MuzzleFlash,
+//   the firearm family: Gun/Pistol, Gun/Blaster, Gun/Machinegun, Gun/BeltRound, Gun/Minigun,
+//   Gun/MinigunBarrels, Gun/Revolver, Gun/RevolverRound, Gun/ShieldPistol, Gun/ShieldPlate,
+//   Gun/Shotgun, Gun/Sniper, Gun/Thumper,
 //   Primitive/Cube, Primitive/Sphere.
 // Materials (kind "Material"): Scenery (vertex colours, faceted), Water, Bird/<Type>/Plumage,
 //   Bird/Detail, Dog/Coat/0..3, Gun, Effects/MuzzleFlash, Default, and for particle systems
@@ -18,7 +21,7 @@
 //   Flesh, Snow).
 // Textures (kind "Texture") and sprites (kind "Sprite", same names): Icon/Star,
 //   Icon/StarEmpty, Icon/Lock, Icon/Coin, Icon/Bird, Icon/Dog, Icon/Gun, Icon/Pause,
-//   Icon/DogButton, UI/Crosshair, UI/Panel, UI/Button (both nine-sliced), UI/Circle, UI/White,
+//   Icon/DogButton, Icon/Gun/<Type> (side view of mesh Gun/<Type>), UI/Crosshair, UI/Panel, UI/Button (both nine-sliced), UI/Circle, UI/White,
 //   Particle/Feather, Particle/Smoke, Particle/Flash, Particle/Spark; textures Dog/Skin/0..3.
 //
 // A bird is built from its parts as Body (the one to recolour for a red bird), Head, and the

@@ -113,7 +113,9 @@ MeshRecipe RecipeNamed(const std::string& name) {
         if (p[2] == "WingL" || p[2] == "WingR") return [=] { return MakeBirdWing(p[1], p[2] == "WingL"); };
     }
     if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return [=] { return MakeGun(p[1]); };
-    // The props' meshes are small: made at once, so that an unknown name is known as such.
+    // The firearm family's and the props' meshes are small: made at once, so that an unknown
+    // name is known as such.
+    if (auto m = MakeFirearmMesh(name)) return [m] { return m; };
     if (auto prop = MakePropMesh(name)) return [prop] { return prop; };
     return nullptr;
 }
@@ -198,6 +200,12 @@ std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
         t->width = t->height = kDogSkinSize;
         t->maker = [v] { return MakeDogSkin(v); };
         return t;
+    }
+    if (p.size() == 3 && p[0] == "Icon" && p[1] == "Gun") {
+        auto mesh = Assets::Find<Mesh>("Gun/" + p[2]);
+        if (!mesh) return nullptr;
+        mesh->Make();  // traced from the model, which is made when first read
+        return MakeGunIcon(mesh, name);
     }
     return NamePicture(name);
 }

@@ -70,6 +70,10 @@ Vector3 GunMuzzle(const std::string& type);
 // The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
 // providers of meshes and of the pulse's glowing material.
 void RegisterLauncherArt();
+// The firearm family's meshes ("Gun/Pistol", "Gun/Minigun", ...; null for another name)
+// and a gun's side-view icon traced from its mesh.
+std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name);
+std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const std::string& name);
 
 // Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null
 // for any other name. The material "Prop/Glow" lights the lantern glass and the markers.

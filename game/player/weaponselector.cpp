@@ -83,6 +83,7 @@ void weaponselector::Reflect(ws::TypeBuilder<weaponselector>& t) {
         .field("horizontal1", &weaponselector::horizontal1)
         .field("horizontal2", &weaponselector::horizontal2)
         .field("weaponsprites", &weaponselector::weaponsprites)
+        .field("weaponNames", &weaponselector::weaponNames)
         .field("weaponsprite", &weaponselector::weaponsprite)
         .field("currentweapon", &weaponselector::currentweapon)
         .field("currentrow", &weaponselector::currentrow)
@@ -155,11 +156,11 @@ void weaponselector::Start() {
         categorieslist.push_back(std::move(row));
     }
 
-    vUI1 = MakeItem(selectedrowColor, SpriteAt(0, 1), vertical1);
-    vUI2 = MakeItem(selectedrowColor, SpriteAt(0, 2), vertical2);
-    hUI1 = MakeItem(deselectColor, SpriteAt(1, 0), horizontal1);
-    hUI2 = MakeItem(deselectColor, SpriteAt(2, 0), horizontal2);
-    sUI = MakeItem(selectColor, SpriteAt(currentrow, currentweapon), selectedposition);
+    vUI1 = MakeItem(selectedrowColor, 0, 1, vertical1);
+    vUI2 = MakeItem(selectedrowColor, 0, 2, vertical2);
+    hUI1 = MakeItem(deselectColor, 1, 0, horizontal1);
+    hUI2 = MakeItem(deselectColor, 2, 0, horizontal2);
+    sUI = MakeItem(selectColor, currentrow, currentweapon, selectedposition);
     SetWheelActive(false);
 }
 
@@ -171,16 +172,29 @@ std::shared_ptr<ws::Sprite> weaponselector::SpriteAt(int row, int entry) const {
     return r[static_cast<size_t>(ws::Mathf::Clamp(entry, 0, static_cast<int>(r.size()) - 1))];
 }
 
-ws::GameObject* weaponselector::MakeItem(ws::Color tint, const std::shared_ptr<ws::Sprite>& sprite,
-                                         ws::Vector2 position) {
+std::string weaponselector::NameAt(int row, int entry) const {
+    const std::span<const int> r = Row(row);
+    if (row < 0 || row >= RowCount() || r.empty()) return {};
+    const int index = r[static_cast<size_t>(ws::Mathf::Clamp(entry, 0, static_cast<int>(r.size()) - 1))];
+    return index >= 0 && index < static_cast<int>(weaponNames.size()) ? weaponNames[static_cast<size_t>(index)]
+                                                                     : std::string();
+}
+
+// The item's own image takes the icon, a text below it (if the item has one) the name.
+void weaponselector::ShowOn(ws::GameObject* item, const std::shared_ptr<ws::Sprite>& sprite,
+                            const std::string& name) {
+    if (!item) return;
+    if (auto* image = item->GetComponent<ws::Image>()) image->sprite = sprite;
+    if (auto* label = item->GetComponentInChildren<ws::Text>(true)) label->text = name;
+}
+
+ws::GameObject* weaponselector::MakeItem(ws::Color tint, int row, int entry, ws::Vector2 position) {
     ws::GameObject* templ = weaponsprite.get();
     ws::GameObject* parent = mycanvas.get();
     if (!templ || !parent) return nullptr;
     ws::GameObject* item = ws::Instantiate(templ, parent->transform());
-    if (auto* image = item->GetComponent<ws::Image>()) {
-        image->color = tint;
-        image->sprite = sprite;
-    }
+    if (auto* image = item->GetComponent<ws::Image>()) image->color = tint;
+    ShowOn(item, SpriteAt(row, entry), NameAt(row, entry));
     if (auto* rect = item->GetComponent<ws::RectTransform>()) rect->anchoredPosition = position;
     return item;
 }
@@ -359,14 +373,14 @@ void weaponselector::WrapWheel() {
 }
 
 void weaponselector::ShowWheelImages() {
-    auto show = [](ws::GameObject* item, const std::shared_ptr<ws::Sprite>& sprite) {
-        if (auto* image = item ? item->GetComponent<ws::Image>() : nullptr) image->sprite = sprite;
+    auto show = [this](ws::GameObject* item, int row, int entry) {
+        ShowOn(item, SpriteAt(row, entry), NameAt(row, entry));
     };
     if (auto* image = sUI.get() ? sUI->GetComponent<ws::Image>() : nullptr)
         image->color = selectColor;
-    show(sUI.get(), SpriteAt(currentrow, currentweapon));
-    show(hUI1.get(), SpriteAt(hUI1number, 0));
-    show(hUI2.get(), SpriteAt(hUI2number, 0));
-    show(vUI1.get(), SpriteAt(currentrow, vUI1number));
-    show(vUI2.get(), SpriteAt(currentrow, vUI2number));
+    show(sUI.get(), currentrow, currentweapon);
+    show(hUI1.get(), hUI1number, 0);
+    show(hUI2.get(), hUI2number, 0);
+    show(vUI1.get(), currentrow, vUI1number);
+    show(vUI2.get(), currentrow, vUI2number);
 }

@@ -66,6 +66,8 @@ public:
     ws::Color selectedrowColor{1, 1, 1, 0.8f};
     ws::Vector2 selectedposition, vertical1, vertical2, horizontal1, horizontal2;
     std::vector<std::shared_ptr<ws::Sprite>> weaponsprites;
+    // One name per weapon index, shown by the wheel's items under their icons.
+    std::vector<std::string> weaponNames;
     ws::Ref<ws::GameObject> weaponsprite;  // template of one wheel item
     int currentweapon = 0;                 // carried gun at start; position in the row on the wheel
     int currentrow = 0;
@@ -107,8 +109,11 @@ private:
     void WrapWheel();
     void ShowWheelImages();
     std::shared_ptr<ws::Sprite> SpriteAt(int row, int entry) const;
-    ws::GameObject* MakeItem(ws::Color tint, const std::shared_ptr<ws::Sprite>& sprite,
-                             ws::Vector2 position);
+    // The name of the weapon at `entry` of `row` (clamped as SpriteAt), or "".
+    std::string NameAt(int row, int entry) const;
+    static void ShowOn(ws::GameObject* item, const std::shared_ptr<ws::Sprite>& sprite,
+                       const std::string& name);
+    ws::GameObject* MakeItem(ws::Color tint, int row, int entry, ws::Vector2 position);
     void SetWheelActive(bool active);
     void PlayOn(ws::AudioSource* source, const std::shared_ptr<ws::AudioClip>& clip);
 };

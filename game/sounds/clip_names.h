@@ -34,6 +34,15 @@ inline constexpr const char* kExplosion3 = "explosion_3";
 inline constexpr const char* kImpact1 = "impact_1";  // thuds of props and hits
 inline constexpr const char* kImpact2 = "impact_2";
 inline constexpr const char* kImpact3 = "impact_3";
+// The firearm family's own shots and mechanics.
+inline constexpr const char* kShotRevolver = "shot_revolver";
+inline constexpr const char* kShotBlaster = "shot_blaster";
+inline constexpr const char* kShotThumper = "shot_thumper";
+inline constexpr const char* kRevolverChamber = "revolver_chamber";  // one round into the cylinder
+inline constexpr const char* kShellInsert = "shell_insert";          // one shell into the tube
+inline constexpr const char* kBoltCycle = "bolt_cycle";
+inline constexpr const char* kBarrelsBreak = "barrels_break";
+inline constexpr const char* kShieldGuard = "shield_guard";
 
 // Bow.
 inline constexpr const char* kBowDraw = "bow_draw";        // drawing (aim)

@@ -24,6 +24,7 @@ const std::vector<Recipe>& Recipes() {
         AddAmbienceRecipes(r);
         AddPropRecipes(r);
         AddLauncherRecipes(r);
+        AddFirearmRecipes(r);
         return r;
     }();
     return all;

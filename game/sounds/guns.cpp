@@ -34,22 +34,6 @@ Buffer Finish(Buffer b) {
     return b;
 }
 
-namespace {
-
-struct Shot {
-    uint32_t seed;
-    float length;    // seconds, tail included
-    float crackCut;  // high-pass of the crack
-    float crackTau;
-    float bodyTau;  // how long the blast lasts
-    float bright;   // the body's cutoff at the start ...
-    float dark;     // ... and where it settles
-    float thumpHi, thumpLo, thumpTau, thumpGain;
-    float tailGain;  // rumble that rolls on
-    float roomSize, roomWet;
-    float drive;
-};
-
 Buffer Gunshot(const Shot& s) {
     Rng rng(s.seed);
     Buffer out(Samples(s.length), 0.0f);
@@ -79,6 +63,9 @@ Buffer Gunshot(const Shot& s) {
     Room(out, s.roomSize, s.roomWet);
     return Finish(std::move(out));
 }
+
+namespace {
+
 
 // clang-format off
 //                     seed len    crack  tau     body    bright dark thump  lo  tau     gain  tail   room  wet    drive

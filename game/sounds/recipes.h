@@ -26,6 +26,7 @@ void AddMusicRecipes(std::vector<Recipe>& out);
 void AddAmbienceRecipes(std::vector<Recipe>& out);
 void AddPropRecipes(std::vector<Recipe>& out);
 void AddLauncherRecipes(std::vector<Recipe>& out);
+void AddFirearmRecipes(std::vector<Recipe>& out);
 
 // Shared pieces: a short mechanical click with a metallic ring, at a pitch.
 Buffer Clack(Rng& rng, float freq, float ring = 0.3f);
@@ -33,5 +34,21 @@ Buffer Clack(Rng& rng, float freq, float ring = 0.3f);
 Buffer Slide(Rng& rng, float freq, float length);
 // Fades and scales a finished one-shot.
 Buffer Finish(Buffer b);
+
+// A gunshot: crack, blast, thump and tail, each tuned per gun.
+struct Shot {
+    uint32_t seed;
+    float length;    // seconds, tail included
+    float crackCut;  // high-pass of the crack
+    float crackTau;
+    float bodyTau;  // how long the blast lasts
+    float bright;   // the body's cutoff at the start ...
+    float dark;     // ... and where it settles
+    float thumpHi, thumpLo, thumpTau, thumpGain;
+    float tailGain;  // rumble that rolls on
+    float roomSize, roomWet;
+    float drive;
+};
+Buffer Gunshot(const Shot& s);
 
 }  // namespace ws::clips

@@ -30,6 +30,9 @@ void FirearmScript::Reflect(ws::TypeBuilder<FirearmScript>& t) {
     t.field("normalposition", &FirearmScript::normalposition)
         .field("retractPos", &FirearmScript::retractPos)
         .field("runposition", &FirearmScript::runposition)
+        .field("aimposition", &FirearmScript::aimposition)
+        .field("aimFOV", &FirearmScript::aimFOV)
+        .field("weaponaimFOV", &FirearmScript::weaponaimFOV)
         .field("runXrotation", &FirearmScript::runXrotation)
         .field("runYrotation", &FirearmScript::runYrotation)
         .field("normalFOV", &FirearmScript::normalFOV)
@@ -45,6 +48,8 @@ void FirearmScript::Reflect(ws::TypeBuilder<FirearmScript>& t) {
         .field("projectilecount", &FirearmScript::projectilecount)
         .field("inaccuracy", &FirearmScript::inaccuracy)
         .field("spreadNormal", &FirearmScript::spreadNormal)
+        .field("spreadAim", &FirearmScript::spreadAim)
+        .field("smoothdamping", &FirearmScript::smoothdamping)
         .field("force", &FirearmScript::force)
         .field("damage", &FirearmScript::damage)
         .field("range", &FirearmScript::range)
@@ -120,12 +125,37 @@ void FirearmScript::Ready() {
     }
     if (!inventory) {
         if (ws::GameObject* p = player.get()) inventory = p->GetComponent<weaponselector>();
-        if (weaponselector* inv = inventory.get()) inv->InitCurrentWeaponAmmo(ammo);
+        if (inventory) TellInventory("InitCurrentWeaponAmmo", ammo);
     }
-    if (weaponselector* inv = inventory.get()) {
-        inv->showAIM(true);
-        inv->currentammo = currentammo;  // the read-out shows the magazine from the first frame
-    }
+    TellInventory("showAIM", true);
+    // The read-out shows the magazine from the first frame.
+    if (weaponselector* inv = inventory.get()) inv->currentammo = currentammo;
+}
+
+void FirearmScript::TellInventory(const char* message, const ws::Value& arg) {
+    if (ws::GameObject* p = player.get())
+        p->SendMessage(message, arg, ws::SendMessageOptions::DontRequireReceiver);
+}
+
+bool FirearmScript::AimHeld() const {
+    return ws::Input::GetButton("Aim") || ws::Input::GetAxis("Aim") > kTriggerPressed;
+}
+
+bool FirearmScript::ReadyToFire() const { return !AnimationPlaying() && !cycling; }
+
+void FirearmScript::PlayClip(const std::shared_ptr<ws::AnimationClip>& clip, float clipSpeed) {
+    ws::Animation* anim = myanimation.get();
+    if (!anim || !clip) return;
+    anim->Play(clip);
+    if (ws::AnimationState* state = anim->State(clip->name)) state->speed = clipSpeed;
+}
+
+float FirearmScript::ClipTime(const std::shared_ptr<ws::AnimationClip>& clip) const {
+    return clip ? clip->length : 0.0f;
+}
+
+void FirearmScript::PlayOnce(ws::AudioSource* source, const std::shared_ptr<ws::AudioClip>& clip) {
+    if (source && clip) source->PlayOneShot(clip);
 }
 
 void FirearmScript::doRetract() {
@@ -142,7 +172,7 @@ void FirearmScript::pickAmmo(int count) { ammo = count; }
 bool FirearmScript::FireHeld() {
     weaponselector* inv = inventory.get();
     bool& heldBack = inv ? inv->triggerHeldBack : triggerHeldBack_;
-    if (ws::Input::GetAxis("Fire1") <= 0.1f) {
+    if (ws::Input::GetAxis("Fire1") <= kTriggerPressed) {
         heldBack = false;
         return false;
     }
@@ -208,15 +238,16 @@ void FirearmScript::Update() {
     }
 
     if (!isreloading && canfire) {
-        if (inv) inv->showAIM(true);
+        TellInventory("showAIM", true);
         if (FireHeld()) fire();
-    } else if (inv) {
-        inv->showAIM(false);
+    } else {
+        TellInventory("showAIM", false);
     }
 }
 
 void FirearmScript::SetPose(float step) {
     ws::Transform* model = transform();
+    aiming = false;
     if (!retract) {
         const playercontroller* body = playercontrol.get();
         if (body && body->running) {
@@ -227,10 +258,18 @@ void FirearmScript::SetPose(float step) {
         } else {
             canfire = true;
             wantedrotation = {};
-            inaccuracy = spreadNormal;
-            model->SetLocalPosition(
-                ws::Vector3::MoveTowards(model->localPosition(), normalposition, step));
-            recoil = kNormalRecoil;
+            const bool mayAim = ReadsAim() && !isreloading;
+            aiming = mayAim && AimCommand(AimHeld());
+            if (ReadsAim()) canaim = mayAim;
+            inaccuracy = aiming ? spreadAim : spreadNormal;
+            model->SetLocalPosition(ws::Vector3::MoveTowards(
+                model->localPosition(), aiming ? aimposition : normalposition, step));
+            recoil = aiming ? kAimRecoil : NormalRecoil();
+            if (aiming) {
+                nextField = aimFOV;
+                weaponnextfield = weaponaimFOV;
+                return;
+            }
         }
     } else {
         canaim = canfire = false;
@@ -243,7 +282,7 @@ void FirearmScript::SetPose(float step) {
 
 void FirearmScript::fire() {
     // The firing clip sets the rate of fire.
-    if (AnimationPlaying()) return;
+    if (!ReadyToFire()) return;
     ws::Transform* model = transform();
     ws::Vector3 p = model->localPosition();
     p.z += ws::Random::Range(-0.05f, -0.01f);
@@ -256,22 +295,21 @@ void FirearmScript::fire() {
         src->pitch = 0.9f + 0.1f * ws::Random::value();
         src->PlayOneShot(fireSound);
     }
-    if (ws::Animation* anim = myanimation.get(); anim && fireAnim) {
-        anim->Play(fireAnim);
-        if (ws::AnimationState* state = anim->State(fireAnim->name)) state->speed = fireAnimSpeed;
-    }
+    PlayClip(fireAnim, fireAnimSpeed);
     currentammo -= 1;
     StartRoutine(ShellRoutine(shellejectdelay));
+    AfterShot();
     if (currentammo <= 0) reload();
 }
 
 void FirearmScript::Shoot() {
     if (raycastfire* shots = weaponfirer.get()) shots->fire();
 }
+bool FirearmScript::MayReload() const { return !AnimationPlaying() && canreload && !isreloading; }
 
 void FirearmScript::reload() {
-    if (AnimationPlaying() || !canreload || isreloading) return;
-    const float length = reloadAnim ? reloadAnim->length : 0.0f;
+    if (!MayReload()) return;
+    const float length = ReloadLength();
     StartRoutine(RefillRoutine(length));
     StartRoutine(MagazineRoutine(length * 0.5f));
     if (ws::AudioSource* src = myAudioSource.get()) {
@@ -280,7 +318,8 @@ void FirearmScript::reload() {
         src->volume = 1;
         src->Play();
     }
-    if (ws::Animation* anim = myanimation.get()) anim->Play(reloadAnim);
+    if (ws::Animation* anim = myanimation.get()) anim->Play(ReloadClip());
+    ReloadStarted(length);
 }
 
 ws::Routine FirearmScript::RefillRoutine(float length) {
@@ -294,7 +333,8 @@ ws::Routine FirearmScript::RefillRoutine(float length) {
     // not returned to the reserve.
     currentammo = ws::Mathf::Clamp(clipSize, clipSize - left, ammo);
     ammo -= ws::Mathf::Clamp(clipSize, clipSize, ammo);
-    if (weaponselector* inv = inventory.get()) inv->UpdateCurrentWeaponAmmo(ammo);
+    Refilled();
+    TellInventory("UpdateCurrentWeaponAmmo", ammo);
     co_await ws::WaitForSeconds{length * 0.5f};
     isreloading = false;
     canaim = true;
@@ -355,4 +395,42 @@ ws::Routine FirearmScript::MeleeRoutine() {
     retract = false;
     canaim = canfire = true;
     if (ws::GameObject* a = meleeweapon.get()) a->SetActive(false);
+}
+
+ws::Routine FirearmScript::CycleRoutine(std::shared_ptr<ws::AnimationClip> clip,
+                                        std::shared_ptr<ws::AudioClip> sound) {
+    cycling = true;
+    co_await ws::WaitForSeconds{fireAnimSpeed > 0 ? ClipTime(fireAnim) / fireAnimSpeed : 0.0f};
+    PlayClip(clip);
+    PlayOnce(myAudioSource.get(), sound);
+    co_await ws::WaitForSeconds{ClipTime(clip)};
+    cycling = false;
+}
+
+ws::Routine FirearmScript::SingleLoadRoutine(
+    std::shared_ptr<ws::AnimationClip> opening,
+    std::function<std::shared_ptr<ws::AnimationClip>(int)> each,
+    std::shared_ptr<ws::AnimationClip> closing, std::shared_ptr<ws::AudioClip> sound) {
+    if (playercontroller* body = playercontrol.get()) body->canclimb = false;
+    if (weaponselector* inv = inventory.get()) inv->canswitch = false;
+    isreloading = true;
+    canaim = false;
+    PlayClip(opening);
+    co_await ws::WaitForSeconds{ClipTime(opening)};
+    while (currentammo < clipSize && ammo >= 1) {
+        std::shared_ptr<ws::AnimationClip> clip = each(currentammo + 1);
+        PlayClip(clip);
+        PlayOnce(myAudioSource.get(), sound);
+        co_await ws::WaitForSeconds{ClipTime(clip)};
+        currentammo += 1;
+        ammo -= 1;
+        Loaded(currentammo);
+    }
+    TellInventory("UpdateCurrentWeaponAmmo", ammo);
+    PlayClip(closing);
+    co_await ws::WaitForSeconds{ClipTime(closing)};
+    isreloading = false;
+    canaim = true;
+    if (weaponselector* inv = inventory.get()) inv->canswitch = true;
+    if (playercontroller* body = playercontrol.get()) body->canclimb = true;
 }

@@ -19,9 +19,9 @@ std::string GunFigures::Figures(int index) const {
     const ws::GameObject* gun = inventory->Weapons[static_cast<size_t>(index)].get();
     const FirearmScript* f = gun ? gun->GetComponent<FirearmScript>() : nullptr;
     if (!f) return {};
-    // One shot per firing clip, played at its speed; the magazine is what the gun starts with.
-    const float cycle = f->fireAnim && f->fireAnimSpeed > 0 ? f->fireAnim->length / f->fireAnimSpeed : 0.0f;
-    const float reload = f->reloadAnim ? f->reloadAnim->length : 0.0f;
+    // The gun's own rate and reload; the magazine is what the gun starts with.
+    const float cycle = f->ShotCycle();
+    const float reload = f->FullReload();
     char out[256];
     std::snprintf(out, sizeof out, "Damage: %.0f%s\nFire rate: %.1f a second\nMagazine: %d\nReload: %.1f s\nSpread: %.2f",
                   f->damage, f->projectilecount > 1 ? (" x " + std::to_string(f->projectilecount)).c_str() : "",

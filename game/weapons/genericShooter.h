@@ -16,5 +16,6 @@ public:
     void Start() override;
 
 protected:
+    bool ReadsAim() const override { return false; }
     void ReloadCommand() override;
 };

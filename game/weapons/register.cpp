@@ -13,6 +13,15 @@
 #include "game/weapons/pulser.h"
 #include "game/weapons/slugger.h"
 #include "game/weapons/remoter.h"
+#include "game/weapons/akimboShooter.h"
+#include "game/weapons/blaster.h"
+#include "game/weapons/machinegun.h"
+#include "game/weapons/minigun.h"
+#include "game/weapons/revolver.h"
+#include "game/weapons/shield.h"
+#include "game/weapons/shotgun.h"
+#include "game/weapons/sniper.h"
+#include "game/weapons/Thumper.h"
 
 void RegisterWeaponsTypes() {
     // The weapon scripts inherit the shared fields; the shared script is not added alone.
@@ -30,4 +39,13 @@ void RegisterWeaponsTypes() {
     ws::RegisterType<pulser>("pulser");
     ws::RegisterType<slugger>("slugger");
     ws::RegisterType<remoter>("remoter");
+    ws::RegisterType<akimboShooter>("akimboShooter");
+    ws::RegisterType<blaster>("blaster");
+    ws::RegisterType<machinegun>("machinegun");
+    ws::RegisterType<minigun>("minigun");
+    ws::RegisterType<revolver>("revolver");
+    ws::RegisterType<shield>("shield");
+    ws::RegisterType<shotgun>("shotgun");
+    ws::RegisterType<sniper>("sniper");
+    ws::RegisterType<Thumper>("Thumper");
 }

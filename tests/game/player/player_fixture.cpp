@@ -64,14 +64,14 @@ private:
     PlayerTest& test_;
 };
 
-namespace {
-
 std::shared_ptr<ws::AnimationClip> Clip(const std::string& name, float length) {
     auto c = std::make_shared<ws::AnimationClip>();
     c->name = name;
     c->length = length;
     return c;
 }
+
+namespace {
 
 ws::AudioSource* Source(ws::GameObject* go) {
     auto* s = go->AddComponent<ws::AudioSource>();
@@ -244,44 +244,62 @@ void PlayerTest::Build(ws::SceneData& scene) {
     melee->rayfirer = camera;
 
     guns.clear();
-    for (int i = 0; i < static_cast<int>(std::size(kGuns)); ++i) {
-        ws::GameObject* gun = make("Gun" + std::to_string(i), camera);
-        gun->set_layer(kPlayerLayer);
-        std::string n = "Gun" + std::to_string(i);
-        ClipPlayer(gun, nullptr);
-        auto* shooter = gun->AddComponent<genericShooter>();
-        shooter->fireAnim = Clip(n + "Fire", kGuns[i].fireClip);
-        shooter->reloadAnim = Clip(n + "Reload", kGuns[i].reloadClip);
-        shooter->hideAnim = Clip(n + "Hide", 0.2f);
-        shooter->myAudioSource = Source(gun);
-        shooter->fireAudioSource = Source(gun);
-        shooter->rayfirer = camera;
-        shooter->player = player;
-        shooter->recoilCamera = camera;
-        shooter->weaponcamera = weaponCamera;
-        shooter->grenadethrower = grenadeArm;
-        shooter->meleeweapon = meleeArm;
-        shooter->normalposition = {0.2f, -0.2f, 0.4f};
-        shooter->retractPos = {0.2f, -0.7f, 0.3f};
-        shooter->shell = shell;
-        ws::GameObject* ejector = make("ShellPos", gun);
-        shooter->shellPos = ejector->transform();
-        ws::GameObject* mag = make("Magazine", gun);
-        shooter->clipShell = mag;
-        ws::GameObject* muzzle = make("Flash", gun);
-        muzzle->SetActive(false);
-        shooter->muzzle = muzzle;
-        ws::GameObject* smoke = make("Smoke", gun);
-        auto* particles = smoke->AddComponent<ws::ParticleSystem>();
-        particles->playOnAwake = false;
-        particles->emissionRate = 0;
-        shooter->muzzlesmoke = particles;
-        shooter->shellejectdelay = 0.05f;
-        gun->transform()->SetLocalPosition(shooter->normalposition);
-        inventory->Weapons.push_back(gun);
-        guns.push_back(gun);
-    }
+    staging_ = &scene;
+    shell_ = shell;
+    weaponCamera_ = weaponCamera;
+    for (int i = 0; i < static_cast<int>(std::size(kGuns)); ++i)
+        AddGun("Gun" + std::to_string(i), kGuns[i], [](ws::GameObject* gun) -> FirearmScript* {
+            return gun->AddComponent<genericShooter>();
+        });
     if (tweak_) tweak_();
+    staging_ = nullptr;
+}
+
+ws::GameObject* PlayerTest::Part(const std::string& name, ws::GameObject* parent) {
+    return engine_.CreateObject(name, parent ? parent->transform() : nullptr, staging_);
+}
+
+ws::GameObject* PlayerTest::AddGun(const std::string& n, GunClips clips,
+                                   const std::function<FirearmScript*(ws::GameObject*)>& script) {
+    auto make = [&](const std::string& name, ws::GameObject* parent) { return Part(name, parent); };
+    auto* inventory = player->GetComponent<weaponselector>();
+    ws::GameObject* shell = shell_;
+    ws::GameObject* weaponCamera = weaponCamera_;
+    ws::GameObject* gun = make(n, camera);
+    gun->set_layer(kPlayerLayer);
+    ClipPlayer(gun, nullptr);
+    FirearmScript* shooter = script(gun);
+    shooter->fireAnim = Clip(n + "Fire", clips.fireClip);
+    shooter->reloadAnim = Clip(n + "Reload", clips.reloadClip);
+    shooter->hideAnim = Clip(n + "Hide", 0.2f);
+    shooter->myAudioSource = Source(gun);
+    shooter->fireAudioSource = Source(gun);
+    shooter->rayfirer = camera;
+    shooter->player = player;
+    shooter->recoilCamera = camera;
+    shooter->weaponcamera = weaponCamera;
+    shooter->grenadethrower = grenadeArm;
+    shooter->meleeweapon = meleeArm;
+    shooter->normalposition = {0.2f, -0.2f, 0.4f};
+    shooter->retractPos = {0.2f, -0.7f, 0.3f};
+    shooter->shell = shell;
+    ws::GameObject* ejector = make("ShellPos", gun);
+    shooter->shellPos = ejector->transform();
+    ws::GameObject* mag = make("Magazine", gun);
+    shooter->clipShell = mag;
+    ws::GameObject* muzzle = make("Flash", gun);
+    muzzle->SetActive(false);
+    shooter->muzzle = muzzle;
+    ws::GameObject* smoke = make("Smoke", gun);
+    auto* particles = smoke->AddComponent<ws::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->emissionRate = 0;
+    shooter->muzzlesmoke = particles;
+    shooter->shellejectdelay = 0.05f;
+    gun->transform()->SetLocalPosition(shooter->normalposition);
+    inventory->Weapons.push_back(gun);
+    guns.push_back(gun);
+    return gun;
 }
 
 void PlayerTest::Frames(int n) {

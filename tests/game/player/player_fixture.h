@@ -20,6 +20,7 @@
 #include "game/player/playercontroller.h"
 #include "game/player/playerrotate.h"
 #include "game/player/weaponselector.h"
+#include "platform/animation.h"
 #include "platform/gameobject.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -52,6 +53,8 @@ struct GunClips {
 };
 inline const GunClips kGuns[] = {
     {0.11f, 1.0f}, {0.55f, 1.5f}, {0.22f, 0.8f}, {0.33f, 1.2f}, {0.44f, 2.0f}};
+// A clip of that name and length with no tracks: only its timing matters here.
+std::shared_ptr<ws::AnimationClip> Clip(const std::string& name, float length);
 inline constexpr float kThrowClip = 0.8f;
 inline constexpr float kSwingClip = 0.5f;
 
@@ -91,6 +94,12 @@ protected:
     std::vector<int> ActiveGuns() const;
     // Loads with the shop's gun `index` and waits until it is in the hand.
     void LoadWithGun(int index, const std::string& scene = "Level2");
+    // Adds a gun under the camera, wired as the five are, with the script `script` puts on
+    // it; only from a Load tweak. It takes the next weapon index.
+    ws::GameObject* AddGun(const std::string& name, GunClips clips,
+                           const std::function<FirearmScript*(ws::GameObject*)>& script);
+    // An empty object under `parent` in the scene being built; only from a Load tweak.
+    ws::GameObject* Part(const std::string& name, ws::GameObject* parent);
     // A static box in the running scene.
     ws::GameObject* Box(const std::string& name, ws::Vector3 centre, ws::Vector3 size);
 
@@ -102,6 +111,9 @@ private:
     std::unique_ptr<Scenes> scenes_;
     void Build(ws::SceneData& scene);
     std::function<void()> tweak_;
+    ws::SceneData* staging_ = nullptr;
+    ws::GameObject* shell_ = nullptr;
+    ws::GameObject* weaponCamera_ = nullptr;
 };
 
 }  // namespace wstest

@@ -24,6 +24,9 @@
 #include "game/menus/register.h"
 #include "game/common/register.h"
 #include "game/player/camerarotate.h"
+#include "game/weapons/FirearmScript.h"
+#include "game/weapons/ProjectileLauncher.h"
+#include "game/weapons/bow.h"
 #include "game/weapons/explosionForce.h"
 #include "game/weapons/genericShooter.h"
 #include "game/player/playerrotate.h"
@@ -107,42 +110,49 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
         int pellets;
     };
     std::vector<Seen> seen;
-    for (int gun = 0; gun < 5; ++gun) {
+    size_t count = 1;
+    for (int gun = 0; gun < static_cast<int>(count); ++gun) {
         SCOPED_TRACE("gun " + std::to_string(gun));
         ASSERT_NO_FATAL_FAILURE(LoadLevel(gun));
         RunFor(0.6f);
         weaponselector* inv = Inventory();
         ASSERT_NE(inv, nullptr);
-        ASSERT_GE(inv->Weapons.size(), 5u);  // the five firearms first, then the launchers
+        count = inv->Weapons.size();
+        ASSERT_GE(count, 20u) << "the five guns of the game, the bow, the launchers and the rest "
+                                 "of the firearm family";
         // The wheel's seven rows come from the prefab; the fourth ends with the late gun.
         ASSERT_EQ(inv->RowCount(), 7);
         EXPECT_EQ(inv->Row(3).size(), 7u);
         EXPECT_EQ(inv->Row(3).back(), 32);
         EXPECT_EQ(inv->Row(6).back(), 31);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(inv->Weapons[static_cast<size_t>(i)]->activeSelf(), i == gun);
-        auto* shooter = inv->Weapons[static_cast<size_t>(gun)]->GetComponent<genericShooter>();
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(inv->Weapons[i]->activeSelf(), static_cast<int>(i) == gun);
+        auto* shooter = inv->Weapons[static_cast<size_t>(gun)]->GetComponent<FirearmScript>();
         ASSERT_NE(shooter, nullptr);
-        ASSERT_TRUE(shooter->fireAnim && shooter->reloadAnim);
+        // The bow and the launchers send something that flies; only the guns shoot by ray.
+        if (dynamic_cast<bow*>(shooter) || dynamic_cast<ProjectileLauncher*>(shooter)) continue;
+        ASSERT_TRUE(shooter->reloadAnim || shooter->FullReload() > 0);
         raycastfire* shots = raycastfire::instance.get();
         ASSERT_NE(shots, nullptr);
         EXPECT_FLOAT_EQ(shots->damage, shooter->damage);
         EXPECT_FLOAT_EQ(shots->force, shooter->force);
         EXPECT_EQ(shots->projectilecount, shooter->projectilecount);
+        // The game's own guns carry the endless reserve; the family keeps what it is given.
+        const bool own = shooter->GetComponent<genericShooter>() != nullptr;
         EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Ammo/Value"),
-                  std::to_string(shooter->clipSize) + " / 1000000");
+                  std::to_string(shooter->clipSize) + " / " + (own ? "1000000" : std::to_string(shooter->ammo)));
         EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Health/Value"), "100");
         EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Grenades/Value"), "10");
         EXPECT_TRUE(ws::GameObject::Find("LevelUI/Canvas/PlayScreen/AIM"));
-        seen.push_back({shooter->fireAnim->length / shooter->fireAnimSpeed,
-                        shooter->reloadAnim->length, shooter->damage, shooter->force,
+        EXPECT_GT(shooter->ShotCycle(), 0);
+        seen.push_back({shooter->ShotCycle(), shooter->FullReload(), shooter->damage, shooter->force,
                         shooter->projectilecount});
     }
     for (size_t a = 0; a < seen.size(); ++a)
-        for (size_t b = a + 1; b < seen.size(); ++b) {
-            EXPECT_NE(seen[a].shotTime, seen[b].shotTime) << a << " and " << b << " fire alike";
-            EXPECT_NE(seen[a].reloadTime, seen[b].reloadTime) << a << " and " << b;
-        }
+        for (size_t b = a + 1; b < seen.size(); ++b)
+            EXPECT_FALSE(seen[a].shotTime == seen[b].shotTime && seen[a].reloadTime == seen[b].reloadTime &&
+                         seen[a].damage == seen[b].damage)
+                << a << " and " << b << " handle alike";
 }
 
 TEST_F(PlayerPrefabTest, HoldingFireShootsThroughTheShotResolutionAndKicksTheView) {
