@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -67,8 +68,13 @@ public:
     ws::Ref<camerarotate> cameracontroller;
     ws::Ref<ws::Animation> myanimation;
 
-    void fire();
+    // One shot; a weapon that does not shoot through the resolver (a blade, a flame, a
+    // thrown bottle) puts its own in place.
+    virtual void fire();
     void reload();
+    // The shop's figures for a weapon that is not compared as a gun (a blade, a flame):
+    // its own lines, or empty for the gun figures.
+    virtual std::string ShopFigures() const { return {}; }
     // Messages from the inventory.
     void doRetract();
     void doNormal();
@@ -82,6 +88,8 @@ protected:
     // "Reload" held: asks for a reload when the magazine is not full and the reserve holds
     // something.
     virtual void ReloadCommand();
+    // Whether "ThrowGrenade" throws from this weapon (the fire bottle keeps its hand).
+    virtual bool ReadsGrenade() const { return true; }
     // The readying step, run at start and on "doNormal".
     void Ready();
     // "Fire1" held, unless the press is held back (FiringHeldBack): then it stays held back

@@ -19,6 +19,7 @@ std::string GunFigures::Figures(int index) const {
     const ws::GameObject* gun = inventory->Weapons[static_cast<size_t>(index)].get();
     const FirearmScript* f = gun ? gun->GetComponent<FirearmScript>() : nullptr;
     if (!f) return {};
+    if (std::string own = f->ShopFigures(); !own.empty()) return own;
     // One shot per firing clip, played at its speed; the magazine is what the gun starts with.
     const float cycle = f->fireAnim && f->fireAnimSpeed > 0 ? f->fireAnim->length / f->fireAnimSpeed : 0.0f;
     const float reload = f->reloadAnim ? f->reloadAnim->length : 0.0f;
