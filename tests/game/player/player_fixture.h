@@ -20,6 +20,7 @@
 #include "game/player/playercontroller.h"
 #include "game/player/playerrotate.h"
 #include "game/player/weaponselector.h"
+#include "platform/animation.h"
 #include "platform/gameobject.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -54,6 +55,9 @@ inline const GunClips kGuns[] = {
     {0.11f, 1.0f}, {0.55f, 1.5f}, {0.22f, 0.8f}, {0.33f, 1.2f}, {0.44f, 2.0f}};
 inline constexpr float kThrowClip = 0.8f;
 inline constexpr float kSwingClip = 0.5f;
+
+// A clip of that name and length, with no tracks.
+std::shared_ptr<ws::AnimationClip> TestClip(const std::string& name, float length);
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -91,6 +95,19 @@ protected:
     std::vector<int> ActiveGuns() const;
     // Loads with the shop's gun `index` and waits until it is in the hand.
     void LoadWithGun(int index, const std::string& scene = "Level2");
+    // In a Load tweak: a weapon with script T after the five guns, wired as they are (shot
+    // resolution, body, cameras, partner arms, its clip player and two sources).
+    template <typename T>
+    T* AddWeapon(const std::string& name) {
+        ws::GameObject* go = NewWeapon(name);
+        auto* script = go->AddComponent<T>();
+        WireWeapon(script);
+        return script;
+    }
+    // In a Load tweak: an object of the scene being built, under `parent`.
+    ws::GameObject* Part(const std::string& name, ws::Transform* parent);
+    // Loads with the weapon a tweak adds at `index` and waits until it is in the hand.
+    void LoadWithWeapon(int index, const std::function<void()>& tweak);
     // A static box in the running scene.
     ws::GameObject* Box(const std::string& name, ws::Vector3 centre, ws::Vector3 size);
 
@@ -100,7 +117,10 @@ protected:
 private:
     class Scenes;
     std::unique_ptr<Scenes> scenes_;
+    ws::SceneData* staging_ = nullptr;  // the scene being built, for tweaks
     void Build(ws::SceneData& scene);
+    ws::GameObject* NewWeapon(const std::string& name);
+    void WireWeapon(FirearmScript* script);
     std::function<void()> tweak_;
 };
 

@@ -25,6 +25,7 @@
 #include "game/common/register.h"
 #include "game/player/camerarotate.h"
 #include "game/weapons/explosionForce.h"
+#include "game/weapons/FirearmScript.h"
 #include "game/weapons/genericShooter.h"
 #include "game/player/playerrotate.h"
 #include "game/player/register.h"
@@ -111,7 +112,7 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
         RunFor(0.6f);
         weaponselector* inv = Inventory();
         ASSERT_NE(inv, nullptr);
-        ASSERT_EQ(inv->Weapons.size(), 5u);
+        ASSERT_GE(inv->Weapons.size(), 5u) << "the five guns first, then the rest of the kit";
         // The wheel's seven rows come from the prefab; the fourth ends with the late gun.
         ASSERT_EQ(inv->RowCount(), 7);
         EXPECT_EQ(inv->Row(3).size(), 7u);
@@ -141,6 +142,38 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
             EXPECT_NE(seen[a].shotTime, seen[b].shotTime) << a << " and " << b << " fire alike";
             EXPECT_NE(seen[a].reloadTime, seen[b].reloadTime) << a << " and " << b;
         }
+}
+
+TEST_F(PlayerPrefabTest, EachMeleeAndFireWeaponComesIntoTheHandReadyAndFiresWithoutTheShotRay) {
+    int bullets = 0;
+    engine_.log().AddListener([&](std::string_view, std::string_view line) {
+        if (line == "Firing Bullet") ++bullets;
+    });
+    for (const char* name : {"Flamethrower", "Knife", "BaseballBat", "Chainsaw", "Flashlight", "Molotov"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(0));
+        weaponselector* inv = Inventory();
+        int index = -1;
+        for (size_t i = 0; i < inv->Weapons.size(); ++i)
+            if (inv->Weapons[i]->name() == name) index = static_cast<int>(i);
+        ASSERT_GE(index, 5);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(index));
+        RunFor(0.6f);
+        ws::GameObject* held = Inventory()->Weapons[static_cast<size_t>(index)].get();
+        ASSERT_TRUE(held->activeSelf());
+        auto* script = held->GetComponent<FirearmScript>();
+        ASSERT_NE(script, nullptr);
+        EXPECT_TRUE(script->weaponfirer && script->inventory);
+        EXPECT_FALSE(script->ShopFigures().empty()) << "the shop shows its own figures";
+        EXPECT_FLOAT_EQ(raycastfire::instance->range, script->range);
+        bullets = 0;
+        input_->HoldButton("Fire1");
+        RunFor(1.5f);
+        input_->ReleaseButton("Fire1");
+        RunFor(0.5f);
+        EXPECT_EQ(bullets, 0);
+        EXPECT_TRUE(held->activeSelf());
+    }
 }
 
 TEST_F(PlayerPrefabTest, HoldingFireShootsThroughTheShotResolutionAndKicksTheView) {
