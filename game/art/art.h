@@ -10,7 +10,7 @@
 //   Dog/Body, Dog/Leg, Dog/Tail,
 //   Gun/BoltRifle, Gun/PumpShotgun, Gun/LeverRifle, Gun/SemiAutoRifle, Gun/DoubleBarrel,
 //   Gun/Magazine, Gun/Pump, Gun/Shell, Gun/ShotgunShell, Gun/Grenade, Effects/MuzzleFlash,
-//   Primitive/Cube, Primitive/Sphere.
+//   Primitive/Cube, Primitive/Sphere; the melee and fire weapons (see models.h).
 // Materials (kind "Material"): Scenery (vertex colours, faceted), Water, Bird/<Type>/Plumage,
 //   Bird/Detail, Dog/Coat/0..3, Gun, Effects/MuzzleFlash, Default, and for particle systems
 //   Particle/Feather, Particle/Smoke, Particle/Flash, Particle/Fire, Particle/Spark,

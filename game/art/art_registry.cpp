@@ -167,6 +167,7 @@ void RegisterArt() {
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMaterialNamed(n); });
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeTextureNamed(n); });
     Assets::AddProvider(Sprite::kAssetKind, [](const std::string& n) { return MakeSpriteNamed(n); });
+    RegisterMeleeArt();
 }
 
 void RegisterArtTypes() {

@@ -52,6 +52,16 @@ std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
 
+// Melee and fire weapons: Melee/Knife, Melee/BaseballBat, Melee/Flashlight (and its
+// FlashlightBeam), Melee/Chainsaw (and its ChainsawChain), Melee/Flamethrower, Melee/Molotov
+// (in hand), Melee/Bottle (thrown), Melee/BottleShards; materials Melee/Beam and
+// Melee/Chain/0..3 (the chain texture in steps of its scroll, textures of the same names).
+inline constexpr int kChainSteps = 4;
+std::shared_ptr<Mesh> MakeMeleeMesh(const std::string& name);
+std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name);
+std::shared_ptr<Texture> MakeMeleeTexture(const std::string& name);
+void RegisterMeleeArt();
+
 // Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
 std::shared_ptr<Texture> MakePicture(const std::string& name);
 // The nine-slice borders of the interface pieces (zero for the rest).

@@ -21,6 +21,7 @@ const std::vector<Recipe>& Recipes() {
         AddPlayerRecipes(r);
         AddInterfaceRecipes(r);
         AddMusicRecipes(r);
+        AddMeleeRecipes(r);
         return r;
     }();
     return all;

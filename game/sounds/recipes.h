@@ -23,6 +23,7 @@ void AddCreatureRecipes(std::vector<Recipe>& out);
 void AddPlayerRecipes(std::vector<Recipe>& out);
 void AddInterfaceRecipes(std::vector<Recipe>& out);
 void AddMusicRecipes(std::vector<Recipe>& out);
+void AddMeleeRecipes(std::vector<Recipe>& out);
 
 // Shared pieces: a short mechanical click with a metallic ring, at a pitch.
 Buffer Clack(Rng& rng, float freq, float ring = 0.3f);
