@@ -26,6 +26,7 @@ void Rod(MeshBuilder& b, Vector3 at, float r0, float r1, float length, Color c, 
 // The right hand closed round a grip at `at`, its sleeve running back out of view.
 void Hand(MeshBuilder& b, Vector3 at, float sleeveYaw = -20) {
     b.Blob(at, {0.045f, 0.05f, 0.06f}, kGlove, 0.05f, 31, 1);
+    if (sleeveYaw > 0) return;  // the left hand, forward on the weapon: its arm is out of view
     b.SetTransform(Matrix4x4::TRS(at + Vector3{0.03f, -0.04f, -0.04f}, Quaternion::Euler(-70, sleeveYaw, 0), {1, 1, 1}));
     b.Prism({0, 0, 0}, 0.045f, 0.05f, 0.35f, 7, kSleeve);
     b.SetTransform(Matrix4x4{});
@@ -51,7 +52,7 @@ std::shared_ptr<Mesh> BaseballBat() {
     // and forward.
     MeshBuilder b;
     b.SetJitter(0.04f);
-    b.SetTransform(Matrix4x4::TRS({0, -0.05f, -0.02f}, Quaternion::Euler(30, 0, -12), {1, 1, 1}));
+    b.SetTransform(Matrix4x4::TRS({0, -0.05f, -0.02f}, Quaternion::Euler(35, 0, -28), {1, 1, 1}));
     b.Prism({0, 0, 0}, 0.018f, 0.018f, 0.012f, 10, Hex(0x6b4424));  // knob
     b.Prism({0, 0.012f, 0}, 0.014f, 0.016f, 0.2f, 10, Hex(0x2a2a2e)); // tape
     b.Prism({0, 0.21f, 0}, 0.017f, 0.034f, 0.3f, 10, kWood);
@@ -81,7 +82,7 @@ std::shared_ptr<Mesh> FlashlightBeam() {
     // The beam as a long pale cone from the lens, drawn glowing and see-through.
     MeshBuilder b;
     b.SetTransform(Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(90, 0, 0), {1, 1, 1}));
-    b.Prism({0, 0, 0}, 0.026f, 0.5f, 3.0f, 14, Hex(0xfff3c0), 0, false);
+    b.Prism({0, 0, 0}, 0.026f, 0.3f, 2.5f, 14, Hex(0xfff3c0), 0, false);
     b.SetTransform(Matrix4x4{});
     return b.Build("Melee/FlashlightBeam");
 }
@@ -222,7 +223,7 @@ std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name) {
     if (name == "Melee/Beam") {
         auto m = std::make_shared<Material>();
         m->name = name;
-        m->color = {1.0f, 0.96f, 0.8f, 0.16f};
+        m->color = {1.0f, 0.96f, 0.8f, 0.07f};
         m->unlit = true;
         m->transparent = true;
         m->emission = 0.6f;
