@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wingshot: %s\n%s", error.c_str(), wsapp::Usage());
         return 2;
     }
+    if (options->help) {
+        std::printf("%s", wsapp::Usage());
+        return 0;
+    }
     if (options->headless) return wsapp::RunHeadless(*options);
 #ifdef __EMSCRIPTEN__
     return wsapp::RunWeb(*options);

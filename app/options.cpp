@@ -44,7 +44,8 @@ const char* Usage() {
            "                [--set TYPE.FIELD=VALUE]... [--screenshot FILE --at S]\n"
            "                [--size WxH] [--record-audio FILE] [--data-dir DIR]\n"
            "                [--log FILE|-] [--no-network]\n"
-           "       wingshot sim --level N [--runs K] [--seed S] [--bot-skill X] [--json]\n"
+           "       wingshot sim --level N | --levels LIST [--skills LIST | --bot-skill X]\n"
+           "                [--runs K] [--seed S] [--jobs J] [--json] [--plot FILE.svg|.png]\n"
            "       wingshot prefs [--data-dir DIR] dump | get KEY | set KEY VALUE |\n"
            "                set-string KEY VALUE | reset [--yes]\n";
 }
@@ -159,6 +160,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--at needs a time in seconds, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

@@ -15,6 +15,7 @@ struct PixelSize {
 
 struct Options {
     bool headless = false;
+    bool help = false;  // --help or -h: print the usage and do nothing else
     std::string scene;  // empty: the first scene of the list
     std::optional<int64_t> frames;
     std::optional<double> seconds;

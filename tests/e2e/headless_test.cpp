@@ -57,3 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--frames", "1", "--set", "Camera.fieldOfView=wide"},
                 "expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessHelp, PrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        auto r = RunWingshot({flag});
+        EXPECT_EQ(r.exitCode, 0) << flag;
+        EXPECT_NE(r.out.find("usage: wingshot"), std::string::npos) << flag << ": " << r.out;
+    }
+}
