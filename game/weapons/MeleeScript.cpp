@@ -45,10 +45,7 @@ void MeleeScript::fire() {
         src->pitch = 0.9f + 0.1f * ws::Random::value();
         src->PlayOneShot(PickOne(attackSounds));
     }
-    if (std::shared_ptr<ws::AnimationClip> swing = PickOne(Swings()); anim && swing) {
-        anim->Play(swing);
-        if (ws::AnimationState* state = anim->State(swing->name)) state->speed = fireAnimSpeed;
-    }
+    PlayAt(anim, PickOne(Swings()), fireAnimSpeed);
     StartRoutine(Strike(firedelay));
 }
 
@@ -71,10 +68,14 @@ ws::Routine MeleeScript::Strike(float delay) {
     shots->ScoreBird(hit.object, hit.collider);
 }
 
-void KeepIdle(ws::Animation* player, const std::shared_ptr<ws::AnimationClip>& clip, float speed) {
-    if (!player || !clip || player->IsPlaying(clip->name)) return;
+void PlayAt(ws::Animation* player, const std::shared_ptr<ws::AnimationClip>& clip, float speed) {
+    if (!player || !clip) return;
     player->Play(clip);
     if (ws::AnimationState* state = player->State(clip->name)) state->speed = speed;
+}
+
+void KeepIdle(ws::Animation* player, const std::shared_ptr<ws::AnimationClip>& clip, float speed) {
+    if (player && clip && !player->IsPlaying(clip->name)) PlayAt(player, clip, speed);
 }
 
 std::string MeleeScript::ShopFigures() const {

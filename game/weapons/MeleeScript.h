@@ -39,6 +39,8 @@ private:
     ws::Routine Strike(float delay);
 };
 
+// Plays `clip` from its start on `player` at `speed`.
+void PlayAt(ws::Animation* player, const std::shared_ptr<ws::AnimationClip>& clip, float speed);
 // Loops the idle clip on its own player (not the weapon's, whose playing clip holds back
 // the next swing or shot) at `speed`, unless it already plays.
 void KeepIdle(ws::Animation* player, const std::shared_ptr<ws::AnimationClip>& clip, float speed);

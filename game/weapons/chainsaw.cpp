@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/hunt/raycastfire.h"
+#include "game/weapons/MeleeScript.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/time.h"
@@ -30,14 +31,10 @@ void chainsaw::Reflect(ws::TypeBuilder<chainsaw>& t) {
 void chainsaw::Update() {
     cutting = false;
     FirearmScript::Update();  // fire() runs in here while fire is held
-    ws::Animation* idle = idler.get();
     if (!cutting) {
         wasCutting_ = false;
         Sound(idleSound);
-        if (idle && idleAnim && !idle->IsPlaying(idleAnim->name)) {
-            idle->Play(idleAnim);
-            if (ws::AnimationState* s = idle->State(idleAnim->name)) s->speed = idleAnimSpeed;
-        }
+        KeepIdle(idler.get(), idleAnim, idleAnimSpeed);
     }
 }
 
@@ -53,10 +50,8 @@ void chainsaw::fire() {
     if (!wasCutting_) ws::Log::Info("chainsaw: cutting");
     cutting = wasCutting_ = true;
     Sound(fireSound);
-    if (ws::Animation* anim = myanimation.get(); anim && fireAnim && !anim->isPlaying()) {
-        anim->Play(fireAnim);
-        if (ws::AnimationState* s = anim->State(fireAnim->name)) s->speed = fireAnimSpeed;
-    }
+    if (ws::Animation* anim = myanimation.get(); anim && !anim->isPlaying())
+        PlayAt(anim, fireAnim, fireAnimSpeed);
     panning = std::fmod(panning + panSpeed * dt, 1.0f);
     if (ws::MeshRenderer* r = chain.get(); r && !chainFrames.empty()) {
         const auto frame = static_cast<size_t>(panning * static_cast<float>(chainFrames.size()));

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/weapons/MeleeScript.h"
+
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -46,10 +48,7 @@ void flamethrower::fire() {
             src->pitch = 0.9f + 0.1f * ws::Random::value();
             src->Play();
         }
-        if (ws::Animation* anim = myanimation.get(); anim && fireAnim) {
-            anim->Play(fireAnim);
-            if (ws::AnimationState* s = anim->State(fireAnim->name)) s->speed = fireAnimSpeed;
-        }
+        PlayAt(myanimation.get(), fireAnim, fireAnimSpeed);
     }
     if (ws::Light* l = flamelight.get())
         l->intensity = flamelightIntensity * ws::Random::Range(0.6f, 1.4f);

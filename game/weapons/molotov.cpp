@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/player/camerarotate.h"
+#include "game/weapons/MeleeScript.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -27,10 +28,7 @@ void molotov::Reflect(ws::TypeBuilder<molotov>& t) {
 
 void molotov::Update() {
     FirearmScript::Update();
-    if (ws::Animation* idle = idler.get(); idle && idleAnim && !idle->IsPlaying(idleAnim->name)) {
-        idle->Play(idleAnim);
-        if (ws::AnimationState* s = idle->State(idleAnim->name)) s->speed = idleAnimSpeed;
-    }
+    KeepIdle(idler.get(), idleAnim, idleAnimSpeed);
 }
 
 void molotov::fire() {
@@ -38,8 +36,7 @@ void molotov::fire() {
     if ((anim && anim->isPlaying()) || currentammo < 1) return;
     float length = 0;
     if (anim && fireAnim) {
-        anim->Play(fireAnim);
-        if (ws::AnimationState* s = anim->State(fireAnim->name)) s->speed = fireAnimSpeed;
+        PlayAt(anim, fireAnim, fireAnimSpeed);
         length = fireAnim->length / fireAnimSpeed;
     }
     if (ws::AudioSource* src = fireAudioSource.get()) {

@@ -187,8 +187,8 @@ TEST_F(ShopTest, OwnedListPiecesTheGameNeverWritesAreSkipped) {
     engine_.log().AddListener([&](std::string_view, std::string_view line) {
         if (line.find("LockedGuns") != std::string_view::npos) ++warnings;
     });
-    ws::Prefs::SetString("LockedGuns", "0,x,9,,2");
-    ws::Prefs::SetInt("GunSelected2", 9);  // beyond the guns: every model hidden
+    ws::Prefs::SetString("LockedGuns", "0,x,99,,2");
+    ws::Prefs::SetInt("GunSelected2", 99);  // beyond the guns: every model hidden
     Open();
     Tab("Guns");
     EXPECT_FALSE(Locked("Guns", 0));
