@@ -33,8 +33,8 @@ void Hand(MeshBuilder& b, Vector3 at, float sleeveYaw = -20) {
 }
 
 std::shared_ptr<Mesh> Knife() {
-    // A hunting knife held blade forward: wooden handle with a brass guard, a drop-point
-    // blade with a darker spine.
+    // A hunting knife, blade forward: wooden handle with a brass guard, a drop-point blade
+    // with a darker spine.
     MeshBuilder b;
     b.SetJitter(0.03f);
     Rod(b, {0, 0, -0.05f}, 0.014f, 0.016f, 0.11f, kWood, 7);
@@ -43,8 +43,14 @@ std::shared_ptr<Mesh> Knife() {
     b.Box({0, 0.013f, 0.12f}, {0.007f, 0.006f, 0.11f}, kSteel);       // spine
     b.Triangle({0, 0.015f, 0.195f}, {0, -0.015f, 0.195f}, {0, 0.004f, 0.245f}, kBright, {1, 0, 0});
     b.Triangle({0, 0.015f, 0.195f}, {0, -0.015f, 0.195f}, {0, 0.004f, 0.245f}, kBright, {-1, 0, 0});
-    Hand(b, {0.0f, -0.01f, 0.0f});
     return b.Build("Melee/Knife");
+}
+
+std::shared_ptr<Mesh> KnifeHand() {
+    // The hand round the knife's handle, apart from the knife, which turns in it.
+    MeshBuilder b;
+    Hand(b, {0.0f, -0.01f, 0.0f});
+    return b.Build("Melee/KnifeHand");
 }
 
 std::shared_ptr<Mesh> BaseballBat() {
@@ -202,6 +208,7 @@ int ChainStep(const std::string& name, const char* prefix) {
 
 std::shared_ptr<Mesh> MakeMeleeMesh(const std::string& name) {
     if (name == "Melee/Knife") return Knife();
+    if (name == "Melee/KnifeHand") return KnifeHand();
     if (name == "Melee/BaseballBat") return BaseballBat();
     if (name == "Melee/Flashlight") return Flashlight();
     if (name == "Melee/FlashlightBeam") return FlashlightBeam();

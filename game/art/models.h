@@ -52,7 +52,7 @@ std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
 
-// Melee and fire weapons: Melee/Knife, Melee/BaseballBat, Melee/Flashlight (and its
+// Melee and fire weapons: Melee/Knife (and the KnifeHand holding it), Melee/BaseballBat, Melee/Flashlight (and its
 // FlashlightBeam), Melee/Chainsaw (and its ChainsawChain), Melee/Flamethrower, Melee/Molotov
 // (in hand), Melee/Bottle (thrown), Melee/BottleShards; materials Melee/Beam and
 // Melee/Chain/0..3 (the chain texture in steps of its scroll, textures of the same names).
