@@ -54,8 +54,17 @@ int RunHeadless(const Options& o) {
         };
     std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
     if (ws::Scenes::IndexOf(scene) < 0) {
-        std::fprintf(stderr, "wingshot: no scene '%s' (the scenes are MainMenu and Level1..Level%d)\n",
-                     scene.c_str(), ws::Scenes::count() - 1);
+        std::string others;
+        int levels = 0;
+        for (int i = 0; i < ws::Scenes::count(); ++i) {
+            const std::string n = ws::Scenes::NameAt(i);
+            if (n.rfind("Level", 0) == 0)
+                ++levels;
+            else
+                others += ", " + n;
+        }
+        std::fprintf(stderr, "wingshot: no scene '%s' (the scenes are Level1..Level%d%s)\n",
+                     scene.c_str(), levels, others.c_str());
         return 2;
     }
 

@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/prefs_tool.h"
+#include "app/setup.h"
 #include "app/sim.h"
 #include "app/windowed.h"
 #ifdef __EMSCRIPTEN__
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::printf("%s", wsapp::Usage());
         return 0;
+    }
+    // Content that cannot make a level is a bad start, found before any window opens.
+    if (!wsapp::CheckLevelTable(error)) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 2;
     }
     if (options->headless) return wsapp::RunHeadless(*options);
 #ifdef __EMSCRIPTEN__

@@ -107,6 +107,12 @@ bool AddModules(Game& game, const std::string& contentRoot, std::string& error) 
     return true;
 }
 
+bool CheckLevelTable(std::string& error) {
+    ws::Engine tableEngine;
+    ws::SceneFiles files(tableEngine, ws::ContentRoot());
+    return files.LoadLevelTable(&error);
+}
+
 std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     auto game = std::make_unique<Game>();
     ws::EngineConfig config;

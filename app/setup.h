@@ -40,4 +40,8 @@ void RegisterAllTypes();
 // content.
 bool AddModules(Game& game, const std::string& contentRoot, std::string& error);
 
+// Reads the content's level table on its own, before any window or engine is made, so that a
+// bad row stops the start with its file, row and value.
+bool CheckLevelTable(std::string& error);
+
 }  // namespace wsapp

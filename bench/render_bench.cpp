@@ -3,12 +3,13 @@
 // a GPU), per quality level, with the draw calls and triangles of a frame.
 #include <benchmark/benchmark.h>
 
-#include "game/art/art.h"
+#include "bench/frame_timing.h"
 #include "engine/core/register.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
 #include "engine/window/window.h"
+#include "game/art/art.h"
 
 namespace {
 
@@ -48,14 +49,7 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
     }
     stage.engine->qualityLevel = static_cast<int>(state.range(0));
     stage.engine->Step(1.0f / 60.0f);  // the scenery shows the grass of this level
-    stage.renderer->Render();  // warm: targets and uploads for this level
-    stage.renderer->Finish();
-    for (auto _ : state) {
-        stage.renderer->Render();
-        stage.renderer->Finish();
-    }
-    state.counters["draw_calls"] = stage.renderer->stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(stage.renderer->stats().triangles);
+    wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@ void RegisterCoreTypes() {
     RegisterType<Transform>("Transform");
     RegisterType<Camera>("Camera");
     RegisterType<Light>("Light");
+    RegisterType<Sky>("Sky");
     RegisterType<MeshRenderer>("MeshRenderer");
 }
 

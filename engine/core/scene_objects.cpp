@@ -39,6 +39,17 @@ void Light::Reflect(TypeBuilder<Light>& t) {
         .field("shadows", &Light::shadows);
 }
 
+void Sky::Reflect(TypeBuilder<Sky>& t) {
+    t.field("zenith", &Sky::zenith)
+        .field("horizon", &Sky::horizon)
+        .field("below", &Sky::below)
+        .field("skyLight", &Sky::skyLight)
+        .field("groundLight", &Sky::groundLight)
+        .field("fogDensity", &Sky::fogDensity)
+        .field("fogStart", &Sky::fogStart)
+        .field("clouds", &Sky::clouds);
+}
+
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Component(o), mesh(o.mesh), castShadows(o.castShadows), sharedMaterial(o.sharedMaterial) {
     // A copy gets its own material instance when it first asks for one.

@@ -20,16 +20,6 @@ const Material& DefaultMaterial() {
     return m;
 }
 
-
-// The look of the outdoors, in linear light: a clear afternoon.
-constexpr Vector3 kZenith{0.10f, 0.27f, 0.70f};
-constexpr Vector3 kHorizon{0.62f, 0.74f, 0.86f};
-constexpr Vector3 kBelow{0.30f, 0.36f, 0.30f};
-constexpr Vector3 kSkyAmbient{0.25f, 0.30f, 0.42f};
-constexpr Vector3 kGroundAmbient{0.17f, 0.15f, 0.10f};
-constexpr float kFogDensity = 0.0022f;
-constexpr float kFogStart = 45.0f;
-
 template <typename T>
 bool IsA(const Component* c) {
     return c->type() == &detail::TypeStorage<T>();
@@ -90,6 +80,8 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
     cameras_.clear();
     points_.clear();
     sun_ = {};
+    outdoors_ = {};  // a clear afternoon, unless the scene has a sky of its own
+    outdoorsFound_ = false;
 
     // Walks each live subtree once, carrying the parent's matrix down.
     auto visit = [&](auto&& self, GameObject* go, const Matrix4x4& parent) -> void {
@@ -130,6 +122,16 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                     }
                 } else if (points_.size() < 4 && l->intensity > 0) {
                     points_.push_back({world.MultiplyPoint({}), l->range, c});
+                }
+            } else if (IsA<Sky>(comp)) {
+                if (!outdoorsFound_) {
+                    auto* s = static_cast<Sky*>(comp);
+                    outdoorsFound_ = true;
+                    outdoors_ = {
+                        Rgb(SrgbToLinear(s->zenith)),      Rgb(SrgbToLinear(s->horizon)),
+                        Rgb(SrgbToLinear(s->below)),       Rgb(SrgbToLinear(s->skyLight)),
+                        Rgb(SrgbToLinear(s->groundLight)), std::max(s->fogDensity, 0.0f),
+                        std::max(s->fogStart, 0.0f),       Mathf::Clamp(s->clouds, 0.0f, 2.0f)};
                 }
             } else if (IsA<Camera>(comp)) {
                 cameras_.push_back(static_cast<Camera*>(comp));
@@ -185,18 +187,18 @@ void SceneRenderer::SetLighting(const Program& p, const View& v) const {
     if (sun_.present) {
         SetVec3(p, "uSunDir", sun_.direction);
         SetVec3(p, "uSunColor", Rgb(sun_.color));
-        SetVec3(p, "uSkyAmbient", kSkyAmbient);
-        SetVec3(p, "uGroundAmbient", kGroundAmbient);
-        SetVec3(p, "uHorizon", kHorizon);
-        glUniform1f(p.Uniform("uFogDensity"), kFogDensity);
-        glUniform1f(p.Uniform("uFogStart"), kFogStart);
+        SetVec3(p, "uSkyAmbient", outdoors_.skyAmbient);
+        SetVec3(p, "uGroundAmbient", outdoors_.groundAmbient);
+        SetVec3(p, "uHorizon", outdoors_.horizon);
+        glUniform1f(p.Uniform("uFogDensity"), outdoors_.fogDensity);
+        glUniform1f(p.Uniform("uFogStart"), outdoors_.fogStart);
     } else {
         // Indoors-like even light, no fog: menus and scenes without a sun.
         SetVec3(p, "uSunDir", {0, -1, 0});
         SetVec3(p, "uSunColor", {0.35f, 0.35f, 0.35f});
         SetVec3(p, "uSkyAmbient", {0.65f, 0.65f, 0.65f});
         SetVec3(p, "uGroundAmbient", {0.4f, 0.4f, 0.4f});
-        SetVec3(p, "uHorizon", kHorizon);
+        SetVec3(p, "uHorizon", Outdoors{}.horizon);
         glUniform1f(p.Uniform("uFogDensity"), 0.0f);
         glUniform1f(p.Uniform("uFogStart"), 0.0f);
     }
@@ -392,8 +394,9 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
     sky_.Use();
     SetLighting(sky_, v);
     SetMat(sky_, "uInvViewProj", v.viewProj.Inverse());
-    SetVec3(sky_, "uZenith", kZenith);
-    SetVec3(sky_, "uBelow", kBelow);
+    SetVec3(sky_, "uZenith", outdoors_.zenith);
+    SetVec3(sky_, "uBelow", outdoors_.below);
+    glUniform1f(sky_.Uniform("uClouds"), outdoors_.clouds);
     glUniform1f(sky_.Uniform("uTime"), time);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -24,6 +24,18 @@ struct Sun {
     bool shadows = false;
 };
 
+// The sky, ambient light and fog, in linear light.
+struct Outdoors {
+    Vector3 zenith{0.10f, 0.27f, 0.70f};
+    Vector3 horizon{0.62f, 0.74f, 0.86f};
+    Vector3 below{0.30f, 0.36f, 0.30f};
+    Vector3 skyAmbient{0.25f, 0.30f, 0.42f};
+    Vector3 groundAmbient{0.17f, 0.15f, 0.10f};
+    float fogDensity = 0.0022f;
+    float fogStart = 45.0f;
+    float clouds = 1.0f;
+};
+
 struct PointLight {
     Vector3 position;
     float range = 10;
@@ -93,6 +105,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<PointLight> points_;
     Sun sun_;
+    Outdoors outdoors_;
+    bool outdoorsFound_ = false;
     // Scratch, kept between frames to spare allocations.
     std::vector<size_t> order_;
     std::vector<Instance> instances_;

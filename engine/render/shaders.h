@@ -157,6 +157,7 @@ in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uZenith;
 uniform vec3 uBelow;
+uniform float uClouds;
 uniform float uTime;
 out vec4 fragColor;
 
@@ -183,8 +184,11 @@ void main() {
     if (h > 0.0) {
         vec2 uv = d.xz / (h + 0.12) * 0.9 + vec2(uTime * 0.004, uTime * 0.001);
         float c = Fbm(uv);
-        c = smoothstep(0.42, 0.75, c) * smoothstep(0.0, 0.18, h);
+        // More cover lowers the threshold; the clouds take the tint of the horizon.
+        float lo = 0.42 - (uClouds - 1.0) * 0.16;
+        c = smoothstep(lo, lo + 0.33, c) * smoothstep(0.0, 0.18, h) * min(uClouds, 1.0);
         vec3 cloud = mix(vec3(0.72, 0.74, 0.80), vec3(1.0, 0.97, 0.92), clamp(Fbm(uv + 0.35) * 1.4 - 0.2, 0.0, 1.0));
+        cloud *= mix(vec3(1.0), clamp(uHorizon / vec3(0.62, 0.74, 0.86), 0.0, 1.6), 0.6);
         col = mix(col, cloud * (0.55 + 0.45 * length(uSunColor) / 1.7), c * 0.85);
     }
     col += uSunColor * smoothstep(0.99955, 0.9998, s) * 4.0;

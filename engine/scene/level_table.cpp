@@ -53,8 +53,9 @@ void LevelTable::Read(const std::string& root) {
     Origin top{kFile, ""};
     if (!doc.is_object()) Fail(top, "expected an object with \"columns\" and \"levels\"");
     for (auto& [key, v] : doc.items())
-        if (key != "columns" && key != "levels")
-            Fail(top.Key(key), "unknown key; the table has \"columns\" and \"levels\"");
+        if (key != "columns" && key != "levels" && key != "afterLevels")
+            Fail(top.Key(key),
+                 "unknown key; the table has \"columns\", \"levels\" and \"afterLevels\"");
 
     columns_.clear();
     if (doc.contains("columns")) {
@@ -96,6 +97,10 @@ void LevelTable::Read(const std::string& root) {
         LevelRow row;
         row.number = static_cast<int>(i) + 1;
         row.ground = r["ground"].get<std::string>();
+        // A ground is a scene file; a row naming none would only fail when its level loads.
+        if (!IsSafeName(row.ground) || !ContentFileExists(root, "scenes/" + row.ground + ".json"))
+            Fail(at.Key("ground"),
+                 "no scene \"" + row.ground + "\": scenes/" + row.ground + ".json does not exist");
         row.timer = r["timer"].get<float>();
         row.hunt = r["hunt"].get<int>();
         row.points = r["points"].get<int>();
@@ -104,6 +109,24 @@ void LevelTable::Read(const std::string& root) {
         row.redBirds = r["redBirds"].get<bool>();
         row.bonus = r["bonus"].get<bool>();
         rows_.push_back(row);
+    }
+
+    // Scenes listed after the levels (the practice range): they never take a level's place.
+    afterLevels_.clear();
+    if (doc.contains("afterLevels")) {
+        const Json& after = doc["afterLevels"];
+        Origin oa = top.Key("afterLevels");
+        if (!after.is_array()) Fail(oa, "expected an array of scene names");
+        for (size_t i = 0; i < after.size(); ++i) {
+            const Json& n = after[i];
+            if (!n.is_string() || !IsSafeName(n.get<std::string>()))
+                Fail(oa.Index(i), "expected a scene name, got " + Describe(n));
+            const std::string name = n.get<std::string>();
+            if (name == "MainMenu" || name.rfind("Level", 0) == 0 ||
+                std::find(afterLevels_.begin(), afterLevels_.end(), name) != afterLevels_.end())
+                Fail(oa.Index(i), "\"" + name + "\" is already in the scene list");
+            afterLevels_.push_back(name);
+        }
     }
 }
 

@@ -17,6 +17,8 @@ public:
     // Reads the table; throws SceneError naming the place of a fault.
     void Read(const std::string& root);
     const std::vector<LevelRow>& rows() const { return rows_; }
+    // The scenes that follow the levels in the scene list, in order.
+    const std::vector<std::string>& afterLevels() const { return afterLevels_; }
 
     // Sets row n's values on every component of each column's type in `tree`. A column
     // whose type is not registered is skipped; a registered type without the field throws.
@@ -29,6 +31,7 @@ private:
     };
     std::vector<Column> columns_;
     std::vector<LevelRow> rows_;
+    std::vector<std::string> afterLevels_;
     Json raw_;  // the "levels" array, for the values and their places
 };
 

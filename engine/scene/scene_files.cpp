@@ -74,6 +74,7 @@ bool SceneFiles::LoadLayerNames(std::string* error) {
 std::vector<std::string> SceneFiles::SceneList() const {
     std::vector<std::string> list{"MainMenu"};
     for (const LevelRow& r : levels()) list.push_back("Level" + std::to_string(r.number));
+    for (const std::string& after : table_->afterLevels()) list.push_back(after);
     return list;
 }
 

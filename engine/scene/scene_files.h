@@ -39,7 +39,7 @@ public:
     // Reads the layer names from layers.json ({"layers": [32 names]}) when the file exists;
     // false, with a message, when it is malformed.
     bool LoadLayerNames(std::string* error);
-    // "MainMenu", then "Level1".."LevelN" from the level table.
+    // "MainMenu", then "Level1".."LevelN" from the level table, then its "afterLevels".
     std::vector<std::string> SceneList() const;
 
     std::unique_ptr<SceneBuild> Begin(const std::string& name, SceneData& staging) override;

@@ -1,28 +1,44 @@
 #include "game/art/MeadowGround.h"
 
 #include "game/art/terrain.h"
+#include "platform/log.h"
 #include "platform/transform.h"
 
 namespace ws::art {
 
 void MeadowGround::Reflect(TypeBuilder<MeadowGround>& t) {
-    t.field("swimDepth", &MeadowGround::swimDepth);
+    t.field("swimDepth", &MeadowGround::swimDepth)
+        .field("look", &MeadowGround::look)
+        .field("tilt", &MeadowGround::tilt)
+        .field("once", &MeadowGround::once);
 }
 
-void MeadowGround::Start() { LateUpdate(); }
+void MeadowGround::Start() {
+    ground_ = FindGround(look);
+    if (!ground_) {
+        Log::Error("MeadowGround on " + gameObject()->name() + ": no ground \"" + look +
+                   "\"; standing on the meadow");
+        ground_ = &MeadowLook();
+    }
+    LateUpdate();
+    if (once) set_enabled(false);
+}
 
 void MeadowGround::LateUpdate() {
+    if (!ground_) return;
+    const GroundLook& g = *ground_;
     Transform* t = transform();
     Vector3 p = t->position();
-    float ground = MeadowHeight(p.x, p.z);
-    Vector3 up = MeadowNormal(p.x, p.z);
-    // Other hollows of the meadow may lie lower than the water line; only the pond holds water.
-    const float toPond = Vector2::Distance({p.x, p.z}, {kPondCenter.x, kPondCenter.z});
-    if (toPond < kPondRadius * 1.15f && ground < kWaterLevel - swimDepth) {
-        ground = kWaterLevel - swimDepth;  // out of its depth: it swims, level
+    float ground = GroundHeight(g, p.x, p.z);
+    Vector3 up = GroundNormal(g, p.x, p.z);
+    // Other hollows may lie lower than the water line; only the pools hold water.
+    const float depth = g.frozen ? 0.0f : swimDepth;
+    if (PoolAt(g, p.x, p.z) && ground < g.waterLevel - depth) {
+        ground = g.waterLevel - depth;  // out of its depth: it swims (or walks the ice), level
         up = Vector3::up();
     }
     t->SetPosition({p.x, ground, p.z});
+    if (!tilt) return;
     // Keep the heading; take the pitch and roll from the ground rather than from where the
     // object was looking, which may be a point above or below it.
     Vector3 forward = Vector3::ProjectOnPlane(t->rotation() * Vector3::forward(), up);

@@ -1,20 +1,32 @@
-// Keeps an object standing on the meadow: after the frame's moves it puts the object on the
-// ground under it, tilted with the slope, or swimming in the pond with its back at the
-// water line. For the dog, which runs in straight lines over the rolling land.
+// Keeps an object standing on its hunting ground: after the frame's moves it puts the object
+// on the ground under it, tilted with the slope, or swimming in a pool with its back at the
+// water line (on a frozen pool it stands on the ice). For the dog, which runs in straight
+// lines over the land, and for scenery placed by hand, set down once where the land is.
+// `look` names the ground ("Meadow", "Wetland", ...).
 #pragma once
+
+#include <string>
 
 #include "platform/component.h"
 
 namespace ws::art {
+
+struct GroundLook;
 
 class MeadowGround final : public Component {
 public:
     static void Reflect(TypeBuilder<MeadowGround>& t);
 
     float swimDepth = 0.45f;  // how far below the water line the object floats
+    std::string look = "Meadow";
+    bool tilt = true;   // lean with the slope (a dog); off: stay upright (a tree)
+    bool once = false;  // set down when it starts, then stop looking (scenery placed by hand)
 
     void Start() override;
     void LateUpdate() override;
+
+private:
+    const GroundLook* ground_ = nullptr;
 };
 
 }  // namespace ws::art

@@ -7,7 +7,7 @@
 //   Tree/Pine/0..1, Tree/Broadleaf/0..1, Bush/0..1, Rock/0..2, Grass/<tier>/<x>/<z>,
 //   Bird/<Type>/Body, Bird/<Type>/Head, Bird/<Type>/WingL, Bird/<Type>/WingR, Bird/InMouth
 //     (<Type>: Mallard, Pheasant, Goose, Pigeon, Crow),
-//   Dog/Body, Dog/Leg, Dog/Tail,
+//   Dog/Body, Dog/Head (its origin at DogNeck()), Dog/Leg, Dog/Tail,
 //   Gun/BoltRifle, Gun/PumpShotgun, Gun/LeverRifle, Gun/SemiAutoRifle, Gun/DoubleBarrel,
 //   Gun/Magazine, Gun/Pump, Gun/Shell, Gun/ShotgunShell, Gun/Grenade, Effects/MuzzleFlash,
 //   Primitive/Cube, Primitive/Sphere; the melee and fire weapons (see models.h).
@@ -15,7 +15,7 @@
 //   Bird/Detail, Dog/Coat/0..3, Gun, Effects/MuzzleFlash, Default, and for particle systems
 //   Particle/Feather, Particle/Smoke, Particle/Flash, Particle/Fire, Particle/Spark,
 //   Particle/Splash, Particle/Impact/<Surface> (Dirt, Wood, Metal, Water, Concrete, Glass,
-//   Flesh).
+//   Flesh, Snow).
 // Textures (kind "Texture") and sprites (kind "Sprite", same names): Icon/Star,
 //   Icon/StarEmpty, Icon/Lock, Icon/Coin, Icon/Bird, Icon/Dog, Icon/Gun, Icon/Pause,
 //   Icon/DogButton, UI/Crosshair, UI/Panel, UI/Button (both nine-sliced), UI/Circle, UI/White,
@@ -23,7 +23,7 @@
 //
 // A bird is built from its parts as Body (the one to recolour for a red bird), Head, and the
 // wings as children at BirdShoulder() (WingR mirrored in x), all facing +z. A dog is its Body
-// with four Dog/Leg children (hips at DogHip()) and a Dog/Tail.
+// with a Dog/Head child at DogNeck(), four Dog/Leg children (hips at DogHip()) and a Dog/Tail.
 #pragma once
 
 #include <string>
@@ -47,6 +47,7 @@ Vector3 BirdWingRoot(const std::string& type, bool left);
 Vector3 DogHip(int leg);  // 0 front left, 1 front right, 2 back left, 3 back right
 Vector3 DogTailRoot();
 Vector3 DogMouth();
+Vector3 DogNeck();  // where the head turns, at the top of the neck
 // Builds a bird, a dog or a gun model under `parent` from the registered assets and returns
 // its root (named after the model). `type` as in the asset names; `dog` picks the coat.
 GameObject* BuildBird(const std::string& type, Transform* parent);

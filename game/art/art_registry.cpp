@@ -39,13 +39,37 @@ std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> m, const std::string& name) {
 std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     const auto p = Split(name);
     int v = 0;
-    if (name == "Terrain/Meadow") return MakeMeadowTerrain();
-    if (name == "Scenery/Hills") return MakeHills();
-    if (name == "Scenery/Pond") return MakePondWater();
+    if (name == "Scenery/Hills") return Named(MakeHills(MeadowLook()), name);
+    if (name == "Scenery/Pond") return Named(MakePondWater(kPondRadius), name);
+    // The grounds: "Terrain/<Look>", "Scenery/Hills/<Look>", "Scenery/Pool/<Look>/<i>", and
+    // the other grounds' own "Bush/<Look>/<v>", "Rock/<Look>/<v>", "Grass/<Look>/<t>/<x>/<z>".
+    const GroundLook* look = p.size() >= 2 ? FindGround(p[1]) : nullptr;
+    const bool other = look && look != &MeadowLook();
+    if (p.size() == 2 && p[0] == "Terrain" && look) return MakeGroundTerrain(*look);
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Hills" && FindGround(p[2]))
+        return MakeHills(*FindGround(p[2]));
+    if (p.size() == 4 && p[0] == "Scenery" && p[1] == "Pool") {
+        const GroundLook* g = FindGround(p[2]);
+        if (g && ToInt(p[3], v, 0, g->pools - 1))
+            return Named(MakePondWater(g->pool[v].radius), name);
+    }
+    if (p.size() == 3 && p[0] == "Bush" && other && ToInt(p[2], v, 0, 1))
+        return Named(MakeGroundBush(*look, v), name);
+    if (p.size() == 3 && p[0] == "Rock" && other && ToInt(p[2], v, 0, 2))
+        return Named(MakeGroundRock(*look, v), name);
+    if (p.size() == 3 && p[0] == "Tree" && ToInt(p[2], v, 0, 1)) {
+        if (p[1] == "Autumn") return Named(MakeAutumnTree(v), name);
+        if (p[1] == "Willow") return Named(MakeWillow(v), name);
+        if (p[1] == "SnowPine") return Named(MakeSnowPine(v), name);
+        if (p[1] == "Dead") return Named(MakeDeadTree(v), name);
+    }
+    if (p.size() == 3 && p[0] == "Scenery" && p[1] == "Cactus" && ToInt(p[2], v, 0, 1))
+        return Named(MakeCactus(v), name);
     if (name == "Scenery/Reeds") return MakeReeds();
     if (name == "Scenery/Stand") return MakeStand();
     if (name == "Bird/InMouth") return MakeBirdInMouth();
     if (name == "Dog/Body") return MakeDogBody();
+    if (name == "Dog/Head") return MakeDogHead();
     if (name == "Dog/Leg") return MakeDogLeg();
     if (name == "Dog/Tail") return MakeDogTail();
     if (name == "Gun/Magazine") return MakeMagazine();
@@ -72,14 +96,17 @@ std::shared_ptr<Mesh> MakeMeshNamed(const std::string& name) {
     int x = 0, z = 0;
     if (p.size() == 4 && p[0] == "Grass" && ToInt(p[1], v, 0, 2) && ToInt(p[2], x, 0, kGrassTiles - 1) &&
         ToInt(p[3], z, 0, kGrassTiles - 1))
-        return Named(MakeGrassTile(x, z, v), name);
+        return Named(MakeGrassTile(MeadowLook(), x, z, v), name);
+    if (p.size() == 5 && p[0] == "Grass" && other && ToInt(p[2], v, 0, 2) &&
+        ToInt(p[3], x, 0, kGrassTiles - 1) && ToInt(p[4], z, 0, kGrassTiles - 1))
+        return Named(MakeGrassTile(*look, x, z, v), name);
     if (p.size() == 3 && p[0] == "Bird" && IsBirdType(p[1])) {
         if (p[2] == "Body") return MakeBirdBody(p[1]);
         if (p[2] == "Head") return MakeBirdHead(p[1]);
         if (p[2] == "WingL" || p[2] == "WingR") return MakeBirdWing(p[1], p[2] == "WingL");
     }
     if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return MakeGun(p[1]);
-    return nullptr;
+    return MakePropMesh(name);
 }
 
 std::shared_ptr<Material> Mat(const std::string& name, Color c, bool flat = true) {
@@ -108,6 +135,20 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
         m->transparent = true;
         return m;
     }
+    if (p.size() == 2 && p[0] == "Water") {
+        // Marsh water brown-green, a forest pond dark, a highland tarn frozen over (opaque).
+        if (p[1] == "Wetland") {
+            auto m = Mat(name, {0.36f, 0.42f, 0.30f, 0.82f}, false);
+            m->transparent = true;
+            return m;
+        }
+        if (p[1] == "Autumn") {
+            auto m = Mat(name, {0.24f, 0.34f, 0.36f, 0.84f}, false);
+            m->transparent = true;
+            return m;
+        }
+        if (p[1] == "Highland") return Mat(name, Hex(0x9cc4dc));
+    }
     if (name == "Effects/MuzzleFlash") {
         auto m = Mat(name, Color::white(), false);
         m->unlit = true;
@@ -128,14 +169,14 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
     if (name == "Particle/Splash") return ParticleMat(name, "Particle/Smoke", {0.8f, 0.9f, 1.0f, 0.8f});
     if (p.size() == 3 && p[0] == "Particle" && p[1] == "Impact") {
         static const std::pair<const char*, Color> kSurfaces[] = {
-            {"Dirt", {0.55f, 0.45f, 0.32f, 0.8f}}, {"Wood", {0.6f, 0.42f, 0.26f, 0.8f}},
-            {"Metal", {0.75f, 0.75f, 0.78f, 0.7f}}, {"Water", {0.8f, 0.9f, 1.0f, 0.8f}},
+            {"Dirt", {0.55f, 0.45f, 0.32f, 0.8f}},   {"Wood", {0.6f, 0.42f, 0.26f, 0.8f}},
+            {"Metal", {0.75f, 0.75f, 0.78f, 0.7f}},  {"Water", {0.8f, 0.9f, 1.0f, 0.8f}},
             {"Concrete", {0.7f, 0.7f, 0.68f, 0.8f}}, {"Glass", {0.85f, 0.95f, 1.0f, 0.6f}},
-            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}}};
+            {"Flesh", {0.6f, 0.1f, 0.08f, 0.8f}},    {"Snow", {0.95f, 0.97f, 1.0f, 0.85f}}};
         for (const auto& [surface, color] : kSurfaces)
             if (p[2] == surface) return ParticleMat(name, "Particle/Smoke", color);
     }
-    return nullptr;
+    return MakePropMaterial(name);
 }
 
 std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
@@ -161,6 +202,16 @@ std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
 }
 
 }  // namespace
+
+std::string PoolMeshName(const GroundLook& g, int pool) {
+    if (&g == &MeadowLook()) return "Scenery/Pond";
+    return std::string("Scenery/Pool/") + g.name + "/" + std::to_string(pool);
+}
+
+std::string PoolMaterialName(const GroundLook& g) {
+    if (&g == &MeadowLook()) return "Water";
+    return std::string("Water/") + g.name;
+}
 
 void RegisterArt() {
     Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeMeshNamed(n); });

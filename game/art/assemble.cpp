@@ -34,6 +34,7 @@ Vector3 DogHip(int leg) {
 }
 Vector3 DogTailRoot() { return {0, 0.55f, -0.36f}; }
 Vector3 DogMouth() { return {0, 0.6f, 0.56f}; }
+Vector3 DogNeck() { return {0, 0.6f, 0.36f}; }
 
 GameObject* BuildBird(const std::string& type, Transform* parent) {
     GameObject* root = CreateGameObject(type, parent);
@@ -48,6 +49,7 @@ GameObject* BuildDog(int dog, Transform* parent) {
     GameObject* root = CreateGameObject("Dog", parent);
     const std::string coat = "Dog/Coat/" + std::to_string(dog);
     Part("Body", "Dog/Body", coat, root->transform());
+    Part("Head", "Dog/Head", coat, root->transform(), DogNeck());
     static const char* kLegs[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
     for (int i = 0; i < 4; ++i) Part(kLegs[i], "Dog/Leg", coat, root->transform(), DogHip(i));
     Part("Tail", "Dog/Tail", coat, root->transform(), DogTailRoot());

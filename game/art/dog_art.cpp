@@ -1,4 +1,4 @@
-// The retriever: a body with head, ears and snout, a tail, and one leg mesh used four times
+// The retriever: a body, a head with ears and snout that turns on the neck, a tail, and one leg mesh used four times
 // (its top is the hip, so that running swings it), all coloured by a coat texture. Each dog
 // of the shop has its own coat. The coat's left three quarters map the body seen from the
 // side (tail left, nose right, belly at the bottom); the last quarter maps a leg, paw at
@@ -25,6 +25,18 @@ std::shared_ptr<Mesh> MakeDogBody() {
     b.SetTransform(Matrix4x4::TRS({0, 0.52f, 0.3f}, Quaternion::Euler(40, 0, 0), {1, 1, 1}));
     b.Prism({0, 0, 0}, 0.1f, 0.085f, 0.2f, 7, w);                               // neck
     b.SetTransform(Matrix4x4{});
+    return b.Build("Dog/Body");
+}
+
+std::shared_ptr<Mesh> MakeDogHead() {
+    // Head, snout, nose, eyes and ears, made where they sit on the body (so the coat maps
+    // the same) and moved to turn about the top of the neck.
+    MeshBuilder b;
+    b.SetJitter(0.03f);
+    const Matrix4x4 toNeck = Matrix4x4::TRS(-DogNeck(), Quaternion::identity(), {1, 1, 1});
+    b.SetTransform(toNeck);
+    b.SetPlanarUv(kBodyMin, kBodyMax, {0, 0}, {kU, 1}, 2, 1);
+    const Color w = Color::white();
     b.Blob({0, 0.66f, 0.42f}, {0.11f, 0.11f, 0.12f}, w, 0.04f, 23, 1);           // head
     b.Blob({0, 0.62f, 0.53f}, {0.065f, 0.06f, 0.09f}, w, 0.03f, 24, 0);          // snout
     b.ClearUv();
@@ -32,12 +44,12 @@ std::shared_ptr<Mesh> MakeDogBody() {
     for (float side : {-1.0f, 1.0f}) {
         b.Blob({side * 0.06f, 0.69f, 0.5f}, {0.016f, 0.016f, 0.016f}, Hex(0x1a1412), 0, 1, 0);  // eyes
         b.SetPlanarUv(kBodyMin, kBodyMax, {0, 0}, {kU, 1}, 2, 1);
-        b.SetTransform(Matrix4x4::TRS({side * 0.1f, 0.7f, 0.4f}, Quaternion::Euler(0, 0, side * -20), {1, 1, 1}));
+        b.SetTransform(toNeck * Matrix4x4::TRS({side * 0.1f, 0.7f, 0.4f}, Quaternion::Euler(0, 0, side * -20), {1, 1, 1}));
         b.Blob({0, -0.06f, 0}, {0.03f, 0.09f, 0.06f}, Shade(w, -0.2f), 0.05f, 25, 0);  // ears
-        b.SetTransform(Matrix4x4{});
+        b.SetTransform(toNeck);
         b.ClearUv();
     }
-    return b.Build("Dog/Body");
+    return b.Build("Dog/Head");
 }
 
 std::shared_ptr<Mesh> MakeDogLeg() {

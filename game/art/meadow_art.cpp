@@ -82,9 +82,11 @@ std::shared_ptr<Mesh> MakeRock(int variant) {
     return b.Build("Rock");
 }
 
-std::shared_ptr<Mesh> MakeHills() {
-    // A ring of far hills, faded by the fog into the sky.
+std::shared_ptr<Mesh> MakeHills(const GroundLook& g) {
+    // A ring of far hills, faded by the fog into the sky; their tops snowy or bare on the
+    // grounds that have them, stepped into mesas in the canyon.
     MeshBuilder b;
+    const float top = 66.0f * 1.8f * g.hillsHeight;
     const int seg = 72, rings = 4;
     const float r0 = 230.0f, r1 = 800.0f;
     auto height = [](float a, float k) {
@@ -96,27 +98,35 @@ std::shared_ptr<Mesh> MakeHills() {
             float a = 2.0f * Mathf::PI * static_cast<float>(si) / static_cast<float>(seg);
             float t = static_cast<float>(ri) / static_cast<float>(rings);
             float r = r0 + (r1 - r0) * t;
-            float y = ri == 0 ? 8.0f : height(a, t * 3.0f) * (0.6f + 1.2f * t);
+            float y = ri == 0 ? 8.0f : height(a, t * 3.0f) * (0.6f + 1.2f * t) * g.hillsHeight;
+            if (g.mesas > 0 && ri > 0)
+                y = std::round(y / 22.0f) * 22.0f + 8.0f;  // flat tops, sheer sides
             pts.push_back({std::cos(a) * r, y, std::sin(a) * r});
         }
     auto at = [&](int ri, int si) { return pts[static_cast<size_t>(ri * seg + (si % seg))]; };
     for (int ri = 0; ri < rings; ++ri)
         for (int si = 0; si < seg; ++si) {
             float t = static_cast<float>(ri) / static_cast<float>(rings);
-            Color c = Color::Lerp(Hex(0x5d8a45), Hex(0x5c7f6a), t);
+            Color c = Color::Lerp(g.hillsNear, g.hillsFar, t);
             Vector3 a = at(ri, si), bq = at(ri, si + 1), cq = at(ri + 1, si + 1), d = at(ri + 1, si);
-            b.Triangle(a, bq, cq, Shade(c, 0.05f), {0, 1, 0});
-            b.Triangle(a, cq, d, Shade(c, -0.04f), {0, 1, 0});
+            auto capped = [&](Vector3 p, Vector3 q, Vector3 r) {
+                if (&g == &MeadowLook()) return c;
+                float high = std::max({p.y, q.y, r.y}) / top;
+                return Color::Lerp(c, g.hillsTop, Mathf::Clamp01((high - 0.6f) * 6.0f));
+            };
+            b.Triangle(a, bq, cq, Shade(capped(a, bq, cq), 0.05f), {0, 1, 0});
+            b.Triangle(a, cq, d, Shade(capped(a, cq, d), -0.04f), {0, 1, 0});
         }
-    return b.Build("Scenery/Hills");
+    return b.Build(std::string("Scenery/Hills/") + g.name);
 }
 
-std::shared_ptr<Mesh> MakePondWater() {
+std::shared_ptr<Mesh> MakePondWater(float radius) {
     MeshBuilder b;
     const int seg = 28;
     for (int i = 0; i < seg; ++i) {
         float a0 = 2.0f * Mathf::PI * static_cast<float>(i) / seg, a1 = 2.0f * Mathf::PI * static_cast<float>(i + 1) / seg;
-        float r0 = kPondRadius * (1.05f + 0.08f * std::sin(a0 * 3.0f)), r1 = kPondRadius * (1.05f + 0.08f * std::sin(a1 * 3.0f));
+        float r0 = radius * (1.05f + 0.08f * std::sin(a0 * 3.0f)),
+              r1 = radius * (1.05f + 0.08f * std::sin(a1 * 3.0f));
         b.Triangle({0, 0, 0}, {std::cos(a0) * r0, 0, std::sin(a0) * r0}, {std::cos(a1) * r1, 0, std::sin(a1) * r1},
                    Color::white(), {0, 1, 0});
     }
@@ -159,25 +169,29 @@ std::shared_ptr<Mesh> MakeStand() {
     return b.Build("Scenery/Stand");
 }
 
-std::shared_ptr<Mesh> MakeGrassTile(int tileX, int tileZ, int tier) {
+std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, int tier) {
     MeshBuilder b;
     Rng rng(static_cast<uint64_t>(1000 + tileX * 97 + tileZ * 13 + tier * 7919));
+    const bool meadow = &g == &MeadowLook();
     const float x0 = (static_cast<float>(tileX) - kGrassTiles * 0.5f) * kGrassTileSize;
     const float z0 = (static_cast<float>(tileZ) - kGrassTiles * 0.5f) * kGrassTileSize;
     const int tufts = tier == 0 ? 300 : tier == 1 ? 300 : 400;
-    const Color base = Hex(0x5f8c33), tip = Hex(0x9fb64e), deep = Hex(0x44772c);
+    const Color base = g.grassBlade, tip = g.grassTip, deep = g.grassDeep;
     for (int i = 0; i < tufts; ++i) {
         float x = x0 + rng.Range(0, kGrassTileSize), z = z0 + rng.Range(0, kGrassTileSize);
         float r = std::sqrt(x * x + z * z);
         if (r < 2.4f) continue;  // the stand's floor
-        if (Vector2::Distance({x, z}, {kPondCenter.x, kPondCenter.z}) < kPondRadius * 1.2f) continue;
+        if (PoolAt(g, x, z, 1.2f)) continue;
         // Thinner far out, where a blade is less than a pixel.
         if (rng.Value() < Mathf::Clamp01((r - 35.0f) / 40.0f) * 0.7f) continue;
-        float y = MeadowHeight(x, z);
+        // Sparse on snow and sand; none on bare rock.
+        if (!meadow && (rng.Value() < g.grassThin || GroundNormal(g, x, z).y < 1.0f - g.rockSlope))
+            continue;
+        float y = GroundHeight(g, x, z);
         float turn = rng.Range(0, 360);
         Color c = Color::Lerp(deep, tip, rng.Value());
         c = Color::Lerp(c, base, 0.35f);
-        float hgt = rng.Range(0.28f, 0.55f);
+        float hgt = rng.Range(0.28f, 0.55f) * (g.grassHeight / 0.55f);
         for (int k = 0; k < 3; ++k) {
             float a = (turn + static_cast<float>(k) * 120.0f) * Mathf::Deg2Rad;
             Vector3 dir{std::cos(a), 0, std::sin(a)};

@@ -9,18 +9,31 @@
 
 namespace ws::art {
 
+struct GroundLook;
+
 // Scenery
 std::shared_ptr<Mesh> MakePine(int variant);
 std::shared_ptr<Mesh> MakeBroadleaf(int variant);
 std::shared_ptr<Mesh> MakeBush(int variant);
 std::shared_ptr<Mesh> MakeRock(int variant);
-std::shared_ptr<Mesh> MakeHills();
-std::shared_ptr<Mesh> MakePondWater();
+std::shared_ptr<Mesh> MakeHills(const GroundLook& g);
+std::shared_ptr<Mesh> MakePondWater(float radius);
 std::shared_ptr<Mesh> MakeReeds();
 std::shared_ptr<Mesh> MakeStand();
-// Grass blades over one tile of the meadow (tile x, z of a grid of `tiles` x `tiles`
+// Grass blades over one tile of a ground (tile x, z of a grid of `tiles` x `tiles`
 // around the stand); `tier` 0..2 are added together as quality rises.
-std::shared_ptr<Mesh> MakeGrassTile(int tileX, int tileZ, int tier);
+std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, int tier);
+// The other grounds' growth and stone, variants 0 and 1 (rocks 0..2).
+std::shared_ptr<Mesh> MakeAutumnTree(int variant);
+std::shared_ptr<Mesh> MakeWillow(int variant);
+std::shared_ptr<Mesh> MakeSnowPine(int variant);
+std::shared_ptr<Mesh> MakeDeadTree(int variant);
+std::shared_ptr<Mesh> MakeCactus(int variant);
+std::shared_ptr<Mesh> MakeGroundBush(const GroundLook& g, int variant);
+std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant);
+// The names of a ground's pool meshes and of its water (or ice) material.
+std::string PoolMeshName(const GroundLook& g, int pool);
+std::string PoolMaterialName(const GroundLook& g);
 inline constexpr int kGrassTiles = 4;
 inline constexpr float kGrassTileSize = 30.0f;
 
@@ -36,6 +49,8 @@ std::shared_ptr<Mesh> MakeBirdInMouth();
 
 // The dog
 std::shared_ptr<Mesh> MakeDogBody();
+std::shared_ptr<Mesh> MakeDogHead();
+Vector3 DogNeck();
 std::shared_ptr<Mesh> MakeDogLeg();
 std::shared_ptr<Mesh> MakeDogTail();
 std::shared_ptr<Texture> MakeDogSkin(int dog);
@@ -51,6 +66,11 @@ std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
+
+// Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null
+// for any other name. The material "Prop/Glow" lights the lantern glass and the markers.
+std::shared_ptr<Mesh> MakePropMesh(const std::string& name);
+std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 
 // Melee and fire weapons: Melee/Knife (and the KnifeHand holding it), Melee/BaseballBat, Melee/Flashlight (and its
 // FlashlightBeam), Melee/Chainsaw (and its ChainsawChain), Melee/Flamethrower, Melee/Molotov

@@ -37,6 +37,8 @@ void ReportToBow(int fetched) {
 
 void DogAI::Reflect(ws::TypeBuilder<DogAI>& t) {
     t.field("dogPoints", &DogAI::dogPoints)
+        .field("homePoint", &DogAI::homePoint)
+        .field("pastHome", &DogAI::pastHome)
         .field("randomPoints", &DogAI::randomPoints)
         .field("oneTime", &DogAI::oneTime)
         .field("birdHolding", &DogAI::birdHolding)
@@ -114,11 +116,21 @@ void DogAI::Update() {
             SetButton(false, kButtonBusy);
         } else {
             move2Player = true;
+            pastHome = !homePoint;
         }
     } else {
         if (!player) return;
         ws::Vector3 target = player->transform()->position();
-        if (ws::Vector3::Distance(here, target) > kAtWaypoint) {
+        if (!pastHome && homePoint) {
+            ws::Vector3 home = homePoint->transform()->position();
+            if (ws::Vector3::Distance(here, home) > kAtWaypoint) {
+                if (birdMouth) birdMouth->SetActive(true);
+                Approach(home);
+                return;
+            }
+            pastHome = true;
+        }
+        if (ws::Vector3::Distance(here, target) > (homePoint ? kAtHunterOverRail : kAtWaypoint)) {
             if (birdMouth) birdMouth->SetActive(true);
             Approach(target);
         } else {

@@ -1,7 +1,11 @@
 // The hunting dog. Idle, it trots between the level's waypoints and rests at each. The shot
 // resolution tells it of every normal bird shot; when the dog button is pressed while a
 // shot bird is unfetched, it runs to the most recently shot one, carries a bird back to the
-// player and counts one fetch. Shooting the dog ends the level two seconds later.
+// player and counts one fetch. Shooting the dog ends the level two seconds later. The dog
+// only runs straight, so a ground gives it a way round what stands near the hunter: idle
+// waypoints that all lie on one open side, and `homePoint`, in front of the stand, that it
+// passes on its way back; from there it runs straight to the hunter and gives the bird over
+// the front rail, far enough off that turning round it swings clear of the rail.
 #pragma once
 
 #include <vector>
@@ -17,10 +21,12 @@ public:
     static constexpr float kSpeed = 6.0f;
     static constexpr float kAtWaypoint = 2.0f;
     static constexpr float kAtBird = 5.0f;
+    static constexpr float kAtHunterOverRail = 2.6f;  // coming by the home point
     static constexpr float kWaypointRest = 5.0f;
     static constexpr float kGameOverDelay = 2.0f;
 
     std::vector<ws::Ref<ws::GameObject>> dogPoints;
+    ws::Ref<ws::GameObject> homePoint;  // optional
     int randomPoints = 0;
     bool oneTime = true;  // at a waypoint, the next walk is not yet scheduled
     std::vector<ws::Ref<ws::GameObject>> birdHolding;
@@ -33,6 +39,7 @@ public:
     ws::Ref<ws::GameObject> player;
     ws::Ref<ws::GameObject> dogButton;
     bool oneTime3 = false;  // the tutorial heard of the first press
+    bool pastHome = false;  // on the way back, the home point is behind it
 
     inline static ws::Ref<DogAI> instance;
     // Fetches go to the bow's counter instead of the firearms' shot resolution. The bow

@@ -62,6 +62,7 @@ void raycastfire::Reflect(ws::TypeBuilder<raycastfire>& t) {
         .field("impactwater", &raycastfire::impactwater)
         .field("impactmetal", &raycastfire::impactmetal)
         .field("impactglass", &raycastfire::impactglass)
+        .field("impactsnow", &raycastfire::impactsnow)
         .field("impactmelee", &raycastfire::impactmelee)
         .field("impactnodecal", &raycastfire::impactnodecal)
         .field("playersGun", &raycastfire::playersGun)
@@ -146,6 +147,7 @@ void raycastfire::firebullet() {
         {"wood", &raycastfire::impactwood, true},
         {"water", &raycastfire::impactwater, true},
         {"glass", &raycastfire::impactglass, true},
+        {"snow", &raycastfire::impactsnow, true},
         {"flesh", &raycastfire::impactblood, false},
     };
     for (const Surface& s : kSurfaces) {

@@ -28,7 +28,7 @@ public:
     int projectilecount = 1;  // bullets per shot, all along one ray
     float inaccuracy = 0.1f;  // copied from the gun; the ray does not use it
     ws::Ref<ws::GameObject> impactnormal, impactconcrete, impactwood, impactblood, impactwater,
-        impactmetal, impactglass, impactmelee, impactnodecal;
+        impactmetal, impactglass, impactmelee, impactnodecal, impactsnow;
     ws::Ref<ws::GameObject> playersGun;
     ws::Ref<ws::GameObject> aimSprite;   // "AIM"
     std::vector<std::string> textShoot;  // praise lines under a reward

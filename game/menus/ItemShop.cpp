@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/common/RangeVisit.h"
 #include "game/common/SavedKeys.h"
 #include "game/menus/ModelSpecs.h"
 #include "game/menus/ObjectivesPanel.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "platform/ui.h"
 
 namespace K = SavedKeys::Key;
@@ -52,7 +54,16 @@ void DogModels::Reflect(ws::TypeBuilder<DogModels>& t) {
 }
 void GunSelection::Reflect(ws::TypeBuilder<GunSelection>& t) {
     ReflectShop(t);
-    t.operation("SelectionDog", &GunSelection::SelectionDog).operation("Buydog", &GunSelection::Buydog);
+    t.operation("SelectionDog", &GunSelection::SelectionDog)
+        .operation("Buydog", &GunSelection::Buydog)
+        .operation("TryGun", &GunSelection::TryGun);
+}
+
+void GunSelection::TryGun() {
+    // Bought or not, the gun on the stage goes to the range; nothing is saved for it.
+    if (ws::Scenes::current()) return;
+    RangeVisit::gun = gunActive;
+    ws::Scenes::LoadAsync(RangeVisit::kScene);
 }
 
 const ItemShop::Kind& BirdSelection::kind() const {

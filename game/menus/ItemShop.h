@@ -86,6 +86,8 @@ public:
     int gunActive = 0;
     void SelectionDog(int birdModel) { Select(birdModel); }
     void Buydog(int item) { Buy(item); }
+    // Opens the practice range with the gun on the stage in the hand.
+    void TryGun();
 
 protected:
     const Kind& kind() const override;

@@ -91,8 +91,25 @@ inline constexpr const char* kCoin = "coin";
 inline constexpr const char* kReward = "reward";
 inline constexpr const char* kDoorMove = "door_move";  // loop
 inline constexpr const char* kDoorAction = "door_action";
+inline constexpr const char* kWoodBreak1 = "wood_break_1";  // a crate falling apart
+inline constexpr const char* kWoodBreak2 = "wood_break_2";
+inline constexpr const char* kWoodBreak3 = "wood_break_3";
+inline constexpr const char* kGlassBreak1 = "glass_break_1";  // a lantern shot out
+inline constexpr const char* kGlassBreak2 = "glass_break_2";
+inline constexpr const char* kFireCrackle = "fire_crackle";  // loop, the campfire's embers
+inline constexpr const char* kSizzle = "sizzle";             // loop, something in the embers
+inline constexpr const char* kCanClank1 = "can_clank_1";     // a tin can knocked about
+inline constexpr const char* kCanClank2 = "can_clank_2";
+inline constexpr const char* kCanClank3 = "can_clank_3";
+inline constexpr const char* kRangeBell = "range_bell";  // the practice range opens
 
 // Music.
 inline constexpr const char* kMusicMeadow = "music_meadow";  // loop, menus and levels
+
+// The air of each hunting ground beside the meadow (loops).
+inline constexpr const char* kAmbienceWetland = "ambience_wetland";    // water, frogs, insects
+inline constexpr const char* kAmbienceAutumn = "ambience_autumn";      // wind in leaves, a crow
+inline constexpr const char* kAmbienceHighland = "ambience_highland";  // cold wind
+inline constexpr const char* kAmbienceCanyon = "ambience_canyon";      // dry breeze, crickets
 
 }  // namespace ws::clips

@@ -21,6 +21,8 @@ const std::vector<Recipe>& Recipes() {
         AddPlayerRecipes(r);
         AddInterfaceRecipes(r);
         AddMusicRecipes(r);
+        AddAmbienceRecipes(r);
+        AddPropRecipes(r);
         AddMeleeRecipes(r);
         return r;
     }();

@@ -23,6 +23,8 @@ void AddCreatureRecipes(std::vector<Recipe>& out);
 void AddPlayerRecipes(std::vector<Recipe>& out);
 void AddInterfaceRecipes(std::vector<Recipe>& out);
 void AddMusicRecipes(std::vector<Recipe>& out);
+void AddAmbienceRecipes(std::vector<Recipe>& out);
+void AddPropRecipes(std::vector<Recipe>& out);
 void AddMeleeRecipes(std::vector<Recipe>& out);
 
 // Shared pieces: a short mechanical click with a metallic ring, at a pitch.

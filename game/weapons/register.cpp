@@ -12,7 +12,6 @@
 #include "game/weapons/chainsaw.h"
 #include "game/weapons/flashlight.h"
 #include "game/weapons/molotov.h"
-#include "game/weapons/flamedamage.h"
 
 void RegisterWeaponsTypes() {
     // The weapon scripts inherit the shared fields; the shared script is not added alone.
@@ -28,5 +27,4 @@ void RegisterWeaponsTypes() {
     ws::RegisterType<chainsaw>("chainsaw");
     ws::RegisterType<flashlight>("flashlight");
     ws::RegisterType<molotov>("molotov");
-    ws::RegisterType<flamedamage>("flamedamage");
 }

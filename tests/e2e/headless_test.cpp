@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "run_binary.h"
 
 using wstest::JsonField;
@@ -57,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--frames", "1", "--set", "Camera.fieldOfView=wide"},
                 "expected a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A level row naming a ground that has no scene stops the start, with the file, the row and
+// the name, before a window is opened (none could be here: there is no display).
+TEST(Headless, ARowNamingAMissingGroundStopsTheStart) {
+    const std::string dir = wstest::MakeTempDir();
+    const std::string content = dir + "/content";
+    const std::string prepare =
+        "cp -r '" WS_CONTENT_DIR "' '" + content +
+        "' && sed -i '0,/\"ground\": \"Wetland\"/s//\"ground\": \"Marsh\"/' '" + content +
+        "/levels.json' && export WINGSHOT_CONTENT='" + content +
+        "' && unset DISPLAY WAYLAND_DISPLAY;";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--frames", "1"}, std::vector<std::string>{}}) {
+        auto r = RunWingshot(args, prepare);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("levels.json: levels[10].ground: no scene \"Marsh\""),
+                  std::string::npos)
+            << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
 
 TEST(HeadlessHelp, PrintsTheUsageAndSucceeds) {
     for (const char* flag : {"--help", "-h"}) {

@@ -325,3 +325,23 @@ TEST_F(Play, WithoutANetworkNothingIsShownAndTheLevelPlaysOn) {
         << lines;
     EXPECT_EQ(lines.find(" shown ("), std::string::npos) << lines;
 }
+
+// The bot plays the first level of each ground beside the meadow to its end, and the level
+// rates the run: cleared with stars, the dog having fetched on that ground.
+class PlayEachGround : public wstest::TempDirTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayEachGround, TheBotsRunIsRated) {
+    const std::string level = "Level" + std::to_string(GetParam());
+    auto r = RunWingshot({"--headless", "--scene", level, "--seconds", "140", "--until-end",
+                          "--bot", "--seed", "3", "--summary", "--data-dir", DataDir("store")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(JsonField(r.out, "scene"), "\"" + level + "\"");
+    EXPECT_EQ(JsonField(r.out, "result"), "\"cleared\"") << r.out;
+    EXPECT_GE(Int(r.out, "stars"), 1) << r.out;
+    EXPECT_GE(Int(r.out, "fetched"), 1) << r.out;
+    EXPECT_NE(JsonField(r.out, "open_panels").find("Canvas/LevelClear\""), std::string::npos)
+        << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, PlayEachGround, ::testing::Values(11, 21, 31, 36),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });

@@ -63,7 +63,7 @@ const std::map<std::string, std::set<std::string>> kGameLayers = {
     {"level", {"common"}},
     {"menus", {"common"}},
     {"ads", {"common"}},
-    {"props", {"common"}},
+    {"props", {"common", "level", "hunt", "player"}},
     {"hunt", {"common", "level"}},
     {"player", {"common", "level", "hunt"}},
     {"weapons", {"common", "level", "hunt", "player"}},

@@ -23,10 +23,11 @@ struct Span {
 // How long each kind of sound may last.
 Span Expected(const std::string& name) {
     const std::pair<const char*, Span> kinds[] = {
-        {"shot_", {0.2f, 2.0f}},    {"explosion_", {1.5f, 4.0f}}, {"shell_", {0.2f, 0.8f}},
-        {"step_", {0.5f, 1.6f}},    {"hurt_", {0.25f, 0.6f}},     {"bird_call", {0.3f, 1.2f}},
-        {"music_", {15.0f, 60.0f}}, {"ui_", {0.05f, 0.4f}},       {"wheel_", {0.05f, 0.2f}},
-        {"reload", {0.8f, 2.0f}},   {"impact_", {0.1f, 0.5f}},    {"knife_", {0.1f, 0.5f}},
+        {"shot_", {0.2f, 2.0f}},      {"explosion_", {1.5f, 4.0f}}, {"shell_", {0.2f, 0.8f}},
+        {"step_", {0.5f, 1.6f}},      {"hurt_", {0.25f, 0.6f}},     {"bird_call", {0.3f, 1.2f}},
+        {"music_", {15.0f, 60.0f}},   {"ui_", {0.05f, 0.4f}},       {"wheel_", {0.05f, 0.2f}},
+        {"reload", {0.8f, 2.0f}},     {"impact_", {0.1f, 0.5f}},    {"knife_", {0.1f, 0.5f}},
+        {"ambience_", {4.0f, 20.0f}},
     };
     for (const auto& [prefix, span] : kinds)
         if (name.rfind(prefix, 0) == 0) return span;

@@ -76,6 +76,15 @@ TEST_F(LevelTableTest, RowsBecomeTheSceneListAndTheLevelScenes) {
     EXPECT_NE(error.find("no scene \"Level4\""), std::string::npos) << error;
 }
 
+TEST_F(LevelTableTest, ScenesAfterTheLevelsKeepEveryLevelInItsPlace) {
+    Write("levels.json", std::string("{") + kColumns + R"(, "levels": [)" +
+                             Row("Field", 300, 1, false, false) + "," + Row("Marsh", 60, 4, true, false) +
+                             R"(], "afterLevels": ["Field"]})");
+    std::string error;
+    ASSERT_TRUE(files_->LoadLevelTable(&error)) << error;
+    EXPECT_EQ(files_->SceneList(), (std::vector<std::string>{"MainMenu", "Level1", "Level2", "Field"}));
+}
+
 TEST_F(LevelTableTest, LevelsFacadeReadsTheRowsOfTheEngine) {
     ASSERT_TRUE(files_->LoadLevelTable(nullptr));
     EXPECT_EQ(ws::Levels::count(), 3);
@@ -131,6 +140,12 @@ TEST_F(LevelTableTest, FaultsInTheTableNameTheirPlace) {
         {R"({"levels": [{"ground": "Field", "timer": 60, "hunt": 18446744073709551615,
              "points": 1, "fetched": 1, "birdsOnSight": 1, "redBirds": false, "bonus": false}]})",
          "levels.json: levels[0].hunt: expected a whole number 0 or more"},
+        {R"({"levels": [], "afterLevels": ["Range", "Level2"]})",
+         "levels.json: afterLevels[1]: \"Level2\" is already in the scene list"},
+        {R"({"levels": [], "afterLevels": ["Range", "Range"]})",
+         "levels.json: afterLevels[1]: \"Range\" is already in the scene list"},
+        {R"({"levels": [], "afterLevels": "Range"})",
+         "levels.json: afterLevels: expected an array of scene names"},
     };
     for (const Case& c : cases) {
         Write("levels.json", c.text);
@@ -139,12 +154,19 @@ TEST_F(LevelTableTest, FaultsInTheTableNameTheirPlace) {
         EXPECT_NE(error.find(c.message), std::string::npos)
             << "expected: " << c.message << "\n     got: " << error;
     }
-    Write("levels.json", R"({"levels": [)" + Row("Swamp", 60, 1, false, false) + "]}");
-    ASSERT_TRUE(files_->LoadLevelTable(nullptr));
-    std::string error;
-    EXPECT_FALSE(Load("Level1", &error));
-    EXPECT_NE(error.find("levels.json: levels[0].ground: no scene \"Swamp\""), std::string::npos)
-        << error;
+}
+
+TEST_F(LevelTableTest, RowNamingAGroundWithoutASceneFailsWhenTheTableIsRead) {
+    // Found when the table is read, before any level is asked for: the row and the name.
+    for (const std::string& ground : {std::string("Swamp"), std::string("../scenes/Field")}) {
+        Write("levels.json", R"({"levels": [)" + Row("Field", 60, 1, false, false) + "," +
+                                 Row(ground, 60, 1, false, false) + "]}");
+        std::string error;
+        EXPECT_FALSE(files_->LoadLevelTable(&error));
+        EXPECT_NE(error.find("levels.json: levels[1].ground: no scene \"" + ground + "\""),
+                  std::string::npos)
+            << error;
+    }
 }
 
 // The shipped table and scenes: every level builds, and the table keeps its promises.

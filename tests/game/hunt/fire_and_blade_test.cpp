@@ -9,7 +9,7 @@
 #include "game/props/molotovcocktail.h"
 #include "game/weapons/baseballbat.h"
 #include "game/weapons/chainsaw.h"
-#include "game/weapons/flamedamage.h"
+#include "game/props/flamedamage.h"
 #include "game/weapons/knife.h"
 #include "platform/effects.h"
 #include "platform/physics.h"

@@ -195,7 +195,7 @@ HuntTest::HuntTest() : scenes_(std::make_unique<Scenes>(*this)) {
 
     for (const char* field :
          {"impactnormal", "impactconcrete", "impactwood", "impactblood", "impactwater",
-          "impactmetal", "impactglass", "impactmelee", "impactnodecal"})
+          "impactmetal", "impactglass", "impactmelee", "impactnodecal", "impactsnow"})
         impactTemplates.emplace_back(
             field, engine_.CreateObject(std::string("fx_") + field, nullptr, &library));
 }

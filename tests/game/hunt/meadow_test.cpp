@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/art/terrain.h"
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
 #include "engine/effects/effects_system.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
+#include "game/art/terrain.h"
 #include "game/hunt/BirdController.h"
 #include "game/hunt/BirdsMoving.h"
 #include "game/hunt/CameraShake2.h"
@@ -29,40 +29,13 @@
 #include "platform/renderer.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-
-#include "app/setup.h"
+#include "tests/game/hunt/content_fixture.h"
 
 namespace wstest {
 namespace {
 
-class MeadowTest : public ::testing::Test {
+class MeadowTest : public ContentTest {
 protected:
-    MeadowTest() {
-        wsapp::RegisterAllTypes();
-        std::string error;
-        EXPECT_TRUE(wsapp::AddModules(game_, ws::ContentRoot(WS_CONTENT_DIR), error)) << error;
-        files_ = game_.scenes;
-    }
-
-    void Load(const std::string& name) {
-        std::string error;
-        ASSERT_TRUE(engine_.LoadSceneNow(name, &error)) << error;
-    }
-    void RunFor(float seconds) {
-        double end = engine_.clock().unscaledTime + seconds - 1e-6;
-        while (engine_.clock().unscaledTime < end) engine_.Step(1.0f / 60.0f);
-    }
-    ws::GameObject* Find(const std::string& path) {
-        for (ws::GameObject* root : engine_.activeScene()->roots) {
-            size_t slash = path.find('/');
-            if (root->name() != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return root;
-            ws::Transform* t = root->transform()->Find(path.substr(slash + 1));
-            if (t) return t->gameObject();
-        }
-        return nullptr;
-    }
-    ws::Vector3 Eye() { return Find("Player/Main Camera")->transform()->position(); }
     // The highest point of any tree's crown.
     float TreeLine() {
         float top = 0;
@@ -74,10 +47,6 @@ protected:
         }
         return top;
     }
-
-    wsapp::Game game_{std::make_unique<ws::Engine>()};
-    ws::Engine& engine_ = *game_.engine;
-    ws::SceneFiles* files_ = nullptr;
 };
 
 TEST_F(MeadowTest, BirdTemplatesComeInShopOrderReadyToFlyAndFall) {

@@ -197,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         SurfaceCase{"concrete", "impactconcrete", true},
         SurfaceCase{"nodecal", "impactnodecal", true}, SurfaceCase{"metal", "impactmetal", true},
         SurfaceCase{"wood", "impactwood", true}, SurfaceCase{"water", "impactwater", true},
-        SurfaceCase{"glass", "impactglass", true}, SurfaceCase{"flesh", "impactblood", false},
-        SurfaceCase{"Unknown", nullptr, false}, SurfaceCase{"leaves", nullptr, false},
+        SurfaceCase{"glass", "impactglass", true}, SurfaceCase{"snow", "impactsnow", true},
+        SurfaceCase{"flesh", "impactblood", false}, SurfaceCase{"Unknown", nullptr, false},
+        SurfaceCase{"leaves", nullptr, false},
         // Tagged without a bird component: the scoring ends the bullet.
         SurfaceCase{"Bird", nullptr, false}));
 

@@ -15,9 +15,10 @@ TEST(ShippedLevels, EveryLevelOfTheTableBuilds) {
     ws::SceneFiles* files = game.scenes;
     const auto& rows = files->levels();
     ASSERT_EQ(rows.size(), 40u);
-    ASSERT_EQ(engine.sceneList().size(), 41u);
+    ASSERT_EQ(engine.sceneList().size(), 42u);
     EXPECT_EQ(engine.sceneList()[0], "MainMenu");
     EXPECT_EQ(engine.sceneList()[40], "Level40");
+    EXPECT_EQ(engine.sceneList()[41], "Range");  // after the levels, never in their places
 
     for (const ws::LevelRow& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.number));

@@ -8,12 +8,14 @@
 #include "game/hunt/BirdController.h"
 #include "game/hunt/BirdsMoving.h"
 #include "game/menus/ItemShop.h"
+#include "game/player/weaponselector.h"
 #include "game/menus/MenuManger.h"
 #include "game/menus/ModelSpecs.h"
 #include "game/menus/ObjectivesPanel.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/renderer.h"
+#include "platform/scenes.h"
 #include "platform/prefs.h"
 #include "platform/transform.h"
 #include "tests/game/menus/menu_fixture.h"
@@ -180,6 +182,24 @@ TEST_F(ShopTest, TabsSwitchTheRowAndTheStage) {
     EXPECT_NE(TextAt(kShop + "Left/GunsTab/Figures").find("Magazine: 5"), std::string::npos)
         << TextAt(kShop + "Left/GunsTab/Figures");
     EXPECT_NE(TextAt(kShop + "Left/GunsTab/Figures").find("Damage: 100"), std::string::npos);
+}
+
+TEST_F(ShopTest, TryTakesTheGunOnTheStageToTheRangeBoughtOrNot) {
+    Open();
+    Tab("Guns");
+    Tap(Item("Guns", 3));
+    ASSERT_TRUE(Locked("Guns", 3));
+    const std::string owned = ws::Prefs::GetString("LockedGuns");
+    const int coins = ws::Prefs::GetInt("TotalCoins");
+    Tap(kShop + "Left/GunsTab/Try");
+    for (int i = 0; i < 60 * 4 && ws::Scenes::activeName() != "Range"; ++i) Frames(1);
+    ASSERT_EQ(ws::Scenes::activeName(), "Range");
+    Frames(2);
+    ws::GameObject* player = ws::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetComponent<weaponselector>()->previousWeapon, 3);
+    EXPECT_EQ(ws::Prefs::GetString("LockedGuns"), owned);  // tried, not bought
+    EXPECT_EQ(ws::Prefs::GetInt("TotalCoins"), coins);
 }
 
 TEST_F(ShopTest, OwnedListPiecesTheGameNeverWritesAreSkipped) {

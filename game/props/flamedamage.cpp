@@ -1,4 +1,4 @@
-#include "game/weapons/flamedamage.h"
+#include "game/props/flamedamage.h"
 
 #include "game/hunt/raycastfire.h"
 #include "platform/gameobject.h"

@@ -1,0 +1,290 @@
+// Every hunting ground as the game loads it from content: the levels of its region, its own
+// land, sky, sound and surfaces, birds that keep to the open sky over it and read at the
+// usual distance, and a dog that fetches from either side without running through anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/art/MeadowGround.h"
+#include "game/art/MeadowScenery.h"
+#include "game/art/terrain.h"
+#include "game/hunt/BirdsMoving.h"
+#include "game/hunt/DogAI.h"
+#include "game/hunt/raycastfire.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/layers.h"
+#include "platform/levels.h"
+#include "platform/light.h"
+#include "platform/physics.h"
+#include "platform/renderer.h"
+#include "platform/ui.h"
+#include "tests/game/hunt/content_fixture.h"
+
+namespace wstest {
+namespace {
+
+std::string Where(ws::Vector3 p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           ")";
+}
+
+const char* const kGrounds[] = {"Meadow", "Wetland", "Autumn", "Highland", "Canyon"};
+// Seconds from sending the dog to the bird given to the hunter, wherever it fell.
+constexpr float kFetchBudget = 30.0f;
+
+class GroundsTest : public ContentTest {
+protected:
+    int FirstLevelOf(const std::string& look) {
+        for (const ws::LevelRow& row : files_->levels())
+            if (row.ground == look) return row.number;
+        return 0;
+    }
+    // The second level of the ground's region: the first of all is the tutorial.
+    void LoadGround(const std::string& look) {
+        int level = FirstLevelOf(look);
+        ASSERT_GT(level, 0) << "no level plays on " << look;
+        ASSERT_EQ(files_->levels()[static_cast<size_t>(level)].ground, look);
+        Load("Level" + std::to_string(level + 1));
+        Step();
+    }
+
+    struct Tree {
+        ws::Vector3 at;
+        float top;
+    };
+    // Every tree of the ground, placed by hand or scattered, with the height of its top.
+    std::vector<Tree> Trees(const std::string& look) {
+        std::vector<Tree> out;
+        for (const std::string& group : {look + "/Trees", look + "/Scenery/Trees"})
+            if (ws::GameObject* g = Find(group))
+                for (ws::Transform* t : g->transform()->children()) {
+                    auto* mr = t->GetComponent<ws::MeshRenderer>();
+                    if (!mr || !mr->mesh) continue;
+                    out.push_back({t->position(),
+                                   t->position().y + mr->mesh->boundsMax.y * t->lossyScale().y});
+                }
+        return out;
+    }
+    std::vector<ws::GameObject*> FlyingBirds() {
+        std::vector<ws::GameObject*> out;
+        ws::ForEachObject([&](ws::GameObject* go) {
+            auto* b = go->GetComponent<BirdsMoving>();
+            if (b && go->activeInHierarchy() && !b->die) out.push_back(go);
+        });
+        return out;
+    }
+    // The bird's length along its heading, from its drawn parts.
+    static float BirdLength(ws::GameObject* bird) {
+        ws::Vector3 forward = bird->transform()->forward();
+        float lo = 1e9f, hi = -1e9f;
+        for (ws::MeshRenderer* mr : bird->GetComponentsInChildren<ws::MeshRenderer>()) {
+            if (!mr->mesh) continue;
+            ws::Vector3 a = mr->mesh->boundsMin, b = mr->mesh->boundsMax;
+            for (int c = 0; c < 8; ++c) {
+                ws::Vector3 corner{c & 1 ? b.x : a.x, c & 2 ? b.y : a.y, c & 4 ? b.z : a.z};
+                float along = ws::Vector3::Dot(mr->transform()->TransformPoint(corner), forward);
+                lo = std::min(lo, along);
+                hi = std::max(hi, along);
+            }
+        }
+        return hi - lo;
+    }
+    // What solid thing the dog's body meets, or "" (ground, water, birds, the hunter and
+    // foliage do not count).
+    std::string DogMeets() {
+        ws::Transform* dog = DogAI::instance->transform();
+        auto* box = dog->GetComponent<ws::BoxCollider>();
+        ws::Vector3 center = dog->TransformPoint(box->center);
+        for (float along : {-0.4f, 0.0f, 0.4f})
+            for (ws::Collider* c :
+                 ws::Physics::OverlapSphere(center + dog->forward() * along, 0.2f)) {
+                ws::GameObject* go = c->gameObject();
+                if (go->transform() == dog || go->transform()->IsChildOf(dog)) continue;
+                int layer = go->layer();
+                if (layer == ws::Layers::NameToLayer("Ground") ||
+                    layer == ws::Layers::NameToLayer("Water") ||
+                    layer == ws::Layers::NameToLayer("Bird") ||
+                    layer == ws::Layers::NameToLayer("Player"))
+                    continue;
+                if (go->CompareTag("nodecal")) continue;
+                return go->name() + " " + Where(center + dog->forward() * along);
+            }
+        return "";
+    }
+};
+
+TEST_F(GroundsTest, LevelsComeInRegionsEachClosedByItsBonusLevel) {
+    const auto& rows = files_->levels();
+    std::vector<std::string> order;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (order.empty() || order.back() != rows[i].ground) order.push_back(rows[i].ground);
+        const bool lastOfRegion = i + 1 == rows.size() || rows[i + 1].ground != rows[i].ground;
+        EXPECT_TRUE(!rows[i].bonus || lastOfRegion)
+            << "bonus level " << rows[i].number << " inside a region";
+    }
+    EXPECT_EQ(order, std::vector<std::string>(std::begin(kGrounds), std::end(kGrounds)))
+        << "each ground one run of levels, in this order";
+}
+
+TEST_F(GroundsTest, EachGroundLoadsWithItsOwnLandSkySoundAndSurfaces) {
+    std::set<std::string> terrains;
+    std::vector<ws::Color> horizons, suns;
+    for (const std::string look : kGrounds) {
+        SCOPED_TRACE(look);
+        LoadGround(look);
+        ASSERT_NE(Find(look), nullptr);
+        const ws::art::GroundLook* g = ws::art::FindGround(look);
+        ASSERT_NE(g, nullptr);
+        auto* terrain = Find(look + "/Terrain")->GetComponent<ws::MeshRenderer>();
+        ASSERT_NE(terrain->mesh, nullptr);
+        terrains.insert(terrain->mesh->name);
+        EXPECT_NE(Find(look + "/Terrain")->GetComponent<ws::Collider>(), nullptr);
+        EXPECT_EQ(Find(look + "/Scenery")->GetComponent<ws::art::MeadowScenery>()->look, look);
+        EXPECT_EQ(DogAI::instance->GetComponent<ws::art::MeadowGround>()->look, look);
+        EXPECT_NE(DogAI::instance->homePoint.get(), nullptr);
+        suns.push_back(Find(look + "/Sun")->GetComponent<ws::Light>()->color);
+        if (look != "Meadow") {
+            auto* sky = Find(look + "/Sky")->GetComponent<ws::Sky>();
+            ASSERT_NE(sky, nullptr);
+            horizons.push_back(sky->horizon);
+            auto* air = Find("Ambience")->GetComponent<ws::AudioSource>();
+            ASSERT_NE(air->clip, nullptr);
+            EXPECT_TRUE(air->loop);
+            // A clear place beside the stand for the kit's props.
+            ws::Vector3 spot = Find(look + "/PropsSpot")->transform()->position();
+            for (ws::Collider* c : ws::Physics::OverlapSphere(spot + ws::Vector3{0, 1, 0}, 4.0f))
+                EXPECT_EQ(c->gameObject()->layer(), ws::Layers::NameToLayer("Ground"))
+                    << c->gameObject()->name();
+        }
+        // What a shot hits tells its effect: snow or bare ground, wooden stand and trunks,
+        // stone, water or ice.
+        EXPECT_EQ(Find(look + "/Terrain")->tag(), look == "Highland" ? "snow" : "Untagged");
+        EXPECT_EQ(Find(look + "/Stand")->tag(), "wood");
+        for (ws::Transform* t : Find(look + "/Trees")->transform()->children())
+            EXPECT_EQ(t->gameObject()->tag(), "wood");
+        for (ws::Transform* t : Find(look + "/Rocks")->transform()->children())
+            EXPECT_EQ(t->gameObject()->tag(), "concrete");
+        int pools = 0;
+        for (ws::Transform* t : Find(look)->transform()->children())
+            if (t->gameObject()->name().rfind("Pond", 0) == 0) {
+                ++pools;
+                EXPECT_EQ(t->gameObject()->tag(), g->frozen ? "glass" : "water");
+                EXPECT_NEAR(t->position().y, g->waterLevel, 1e-4f);
+            }
+        EXPECT_EQ(pools, g->pools);
+    }
+    EXPECT_EQ(terrains.size(), std::size(kGrounds));
+    for (size_t i = 0; i < horizons.size(); ++i)
+        for (size_t j = i + 1; j < horizons.size(); ++j) {
+            auto apart = [](ws::Color a, ws::Color b) {
+                return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.08f;
+            };
+            EXPECT_TRUE(apart(horizons[i], horizons[j])) << "skies " << i << " and " << j;
+            EXPECT_TRUE(apart(suns[i + 1], suns[j + 1])) << "suns " << i << " and " << j;
+        }
+}
+
+TEST_F(GroundsTest, BirdsKeepToTheOpenSkyAboveEachGroundAndReadAtTheUsualDistance) {
+    for (const std::string look : kGrounds) {
+        SCOPED_TRACE(look);
+        LoadGround(look);
+        const ws::art::GroundLook& g = *ws::art::FindGround(look);
+        const std::vector<Tree> trees = Trees(look);
+        ASSERT_FALSE(trees.empty());
+        auto inTheOpen = [&](ws::Vector3 p, float clearance) {
+            float ground = ws::art::GroundHeight(g, p.x, p.z);
+            if (p.y < ground + 6.0f) return "too near the ground";
+            for (const Tree& t : trees)
+                if (ws::Vector2::Distance({p.x, p.z}, {t.at.x, t.at.z}) < 8.0f &&
+                    p.y < t.top + clearance)
+                    return "among the trees";
+            return "";
+        };
+        for (const char* group : {"FlightPoints/Middle", "FlightPoints/West", "FlightPoints/East"})
+            for (ws::Transform* p : Find(group)->transform()->children()) {
+                float d = ws::Vector3::Distance(p->position(), Eye());
+                EXPECT_GE(d, 20.0f) << p->gameObject()->name();
+                EXPECT_LE(d, 60.0f) << p->gameObject()->name();
+                EXPECT_STREQ(inTheOpen(p->position(), 2.0f), "") << p->gameObject()->name();
+            }
+
+        std::vector<float> distances;
+        float shortest = 1e9f;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            Step();
+            if (frame % 10) continue;
+            for (ws::GameObject* bird : FlyingBirds()) {
+                ws::Vector3 p = bird->transform()->position();
+                float d = ws::Vector3::Distance(p, Eye());
+                ASSERT_GE(d, 20.0f) << "frame " << frame;
+                ASSERT_LE(d, 60.0f) << "frame " << frame;
+                ASSERT_STREQ(inTheOpen(p, 1.0f), "") << bird->name() << " at frame " << frame;
+                distances.push_back(d);
+                shortest = std::min(shortest, BirdLength(bird));
+            }
+        }
+        ASSERT_GT(distances.size(), 100u);
+        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2,
+                         distances.end());
+        const float usual = distances[distances.size() / 2];
+        const float focal =
+            360.0f / std::tan(ws::Camera::main()->fieldOfView * 0.5f * ws::Mathf::Deg2Rad);
+        EXPECT_GE(focal * shortest / usual, 16.0f)
+            << "the smallest bird at " << usual << " m, in pixels at 720p";
+    }
+}
+
+TEST_F(GroundsTest, TheDogFetchesFromEitherSideWithoutRunningThroughAnything) {
+    for (const std::string look : kGrounds)
+        for (float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(look + (side < 0 ? " west" : " east"));
+            LoadGround(look);
+            // With the gun ready, wait for a bird out on this side (not a red one, which the
+            // dog leaves), and shoot it.
+            RunFor(3);
+            ws::GameObject* target = nullptr;
+            for (int frame = 0; frame < 60 * 60 && !target; ++frame) {
+                Step();
+                for (ws::GameObject* bird : FlyingBirds())
+                    if (bird->transform()->position().x * side > 18.0f &&
+                        !bird->GetComponent<BirdsMoving>()->isRed())
+                        target = bird;
+            }
+            ASSERT_NE(target, nullptr);
+            // Another bird may cross the line of the shot: then shoot again, as a hunter would.
+            ws::Transform* muzzle = Find("Player/Main Camera/FirePosition")->transform();
+            for (int shot = 0; shot < 5 && !target->GetComponent<BirdsMoving>()->die; ++shot) {
+                muzzle->LookAt(target->transform()->position());
+                raycastfire::instance->fire();
+                RunFor(0.5f);
+            }
+            ASSERT_TRUE(target->GetComponent<BirdsMoving>()->die);
+            RunFor(4);  // it falls
+
+            Find("LevelUI/Canvas/PlayScreen/DogUnleashed")->GetComponent<ws::Button>()->Press();
+            ASSERT_TRUE(DogAI::instance->startMoving);
+            int frames = 0;
+            for (; frames < 60 * kFetchBudget && DogAI::instance->counterDog == 0; ++frames) {
+                Step();
+                std::string met = DogMeets();
+                ASSERT_EQ(met, "") << "at " << Where(DogAI::instance->transform()->position())
+                                   << ", frame " << frames;
+            }
+            EXPECT_EQ(DogAI::instance->counterDog, 1)
+                << "the bird lies at " << Where(target->transform()->position());
+            // Idle again, it trots between its waypoints without meeting anything either.
+            for (int i = 0; i < 60 * 20; ++i) {
+                Step();
+                ASSERT_EQ(DogMeets(), "")
+                    << "idle, at " << Where(DogAI::instance->transform()->position());
+            }
+        }
+}
+
+}  // namespace
+}  // namespace wstest
