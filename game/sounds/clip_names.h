@@ -50,7 +50,6 @@ inline constexpr const char* kMolotovLight = "molotov_light";  // the next bottl
 inline constexpr const char* kMolotovThrow = "molotov_throw";
 inline constexpr const char* kMolotovEmpty = "molotov_empty";
 inline constexpr const char* kMolotovBurst = "molotov_burst";
-inline constexpr const char* kFireCrackle = "fire_crackle";  // loop
 
 // Bow.
 inline constexpr const char* kBowDraw = "bow_draw";        // drawing (aim)

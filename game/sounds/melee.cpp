@@ -1,7 +1,7 @@
 // The melee and fire weapons: swishes whose pitch and weight follow what is swung, the
 // thud or ring of a strike, the chainsaw's two-stroke engine idling and at full throttle,
-// the flamethrower's refill and sputter, and the fire bottle: lighter, throw, the bottle
-// bursting and the blaze crackling.
+// the flamethrower's refill and sputter, and the fire bottle: lighter, throw and the bottle
+// bursting (its blaze crackles with the campfire's embers).
 #include <cmath>
 
 #include "game/sounds/clip_names.h"
@@ -171,18 +171,6 @@ Buffer MolotovBurst() {
           0.03f, 0.8f);
     return Finish(std::move(out));
 }
-Buffer FireCrackle() {
-    Rng rng(218);
-    const float len = 2.0f, x = 0.2f;
-    Buffer out = Noise(
-        len + x, rng, Biquad::LowPass, [](float t) { return 450 + 120 * std::sin(5 * t); },
-        [](float) { return 0.35f; });
-    for (int k = 0; k < 40; ++k)
-        MixIn(out, Clack(rng, rng.Range(1200, 5000), 0.0f), rng.Range(0.0f, len), rng.Range(0.1f, 0.4f));
-    LoopCrossfade(out, x);
-    return out;
-}
-
 }  // namespace
 
 void AddMeleeRecipes(std::vector<Recipe>& out) {
@@ -201,7 +189,6 @@ void AddMeleeRecipes(std::vector<Recipe>& out) {
                               {kMolotovThrow, false, 0.55f, 0.45f, MolotovThrow},
                               {kMolotovEmpty, false, 0.45f, 0.3f, MolotovEmpty},
                               {kMolotovBurst, false, 0.9f, 1.6f, MolotovBurst},
-                              {kFireCrackle, true, 0.45f, 2.0f, FireCrackle},
                           });
 }
 
