@@ -14,6 +14,7 @@
 //   Gun/MinigunBarrels, Gun/Revolver, Gun/RevolverRound, Gun/ShieldPistol, Gun/ShieldPlate,
 //   Gun/Shotgun, Gun/Sniper, Gun/Thumper,
 //   Primitive/Cube, Primitive/Sphere.
+//   Primitive/Cube, Primitive/Sphere; the melee and fire weapons (see models.h).
 // Materials (kind "Material"): Scenery (vertex colours, faceted), Water, Bird/<Type>/Plumage,
 //   Bird/Detail, Dog/Coat/0..3, Gun, Effects/MuzzleFlash, Default, and for particle systems
 //   Particle/Feather, Particle/Smoke, Particle/Flash, Particle/Fire, Particle/Spark,

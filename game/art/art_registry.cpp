@@ -201,8 +201,8 @@ std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
         t->maker = [v] { return MakeDogSkin(v); };
         return t;
     }
-    if (p.size() == 3 && p[0] == "Icon" && p[1] == "Gun") {
-        auto mesh = Assets::Find<Mesh>("Gun/" + p[2]);
+    if (p.size() == 3 && p[0] == "Icon" && (p[1] == "Gun" || p[1] == "Melee")) {
+        auto mesh = Assets::Find<Mesh>(p[1] + "/" + p[2]);
         if (!mesh) return nullptr;
         mesh->Make();  // traced from the model, which is made when first read
         return MakeGunIcon(mesh, name);
@@ -246,6 +246,7 @@ void RegisterArt() {
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeTextureNamed(n); });
     Assets::AddProvider(Sprite::kAssetKind, [](const std::string& n) { return MakeSpriteNamed(n); });
     RegisterLauncherArt();
+    RegisterMeleeArt();
 }
 
 void RegisterArtTypes() {

@@ -80,6 +80,16 @@ std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const st
 std::shared_ptr<Mesh> MakePropMesh(const std::string& name);
 std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 
+// Melee and fire weapons: Melee/Knife (and the KnifeHand holding it), Melee/BaseballBat, Melee/Flashlight (and its
+// FlashlightBeam), Melee/Chainsaw (and its ChainsawChain), Melee/Flamethrower, Melee/Molotov
+// (in hand), Melee/Bottle (thrown), Melee/BottleShards; materials Melee/Beam and
+// Melee/Chain/0..3 (the chain texture in steps of its scroll, textures of the same names).
+inline constexpr int kChainSteps = 4;
+std::shared_ptr<Mesh> MakeMeleeMesh(const std::string& name);
+std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name);
+std::shared_ptr<Texture> MakeMeleeTexture(const std::string& name);
+void RegisterMeleeArt();
+
 // Pictures: icons, interface pieces, particle shapes. Null for an unknown name.
 std::shared_ptr<Texture> MakePicture(const std::string& name);
 // The same picture with its size only, drawn the first time it is made (Texture::Make).

@@ -235,19 +235,22 @@ void raycastfire::PlaceEffect(ws::GameObject* effect, ws::Vector3 point, ws::Vec
     ws::Instantiate(effect, point, rotation, attachTo);
 }
 
-void raycastfire::fireMelee() {
+void raycastfire::fireMelee() { MeleeStrike(kShotReach); }
+
+raycastfire::MeleeHit raycastfire::MeleeStrike(float reach) {
     ws::Transform* self = transform();
     float up = ws::Random::Range(-kMeleeSpread, kMeleeSpread);
     float right = ws::Random::Range(-kMeleeSpread, kMeleeSpread);
     ws::Vector3 direction = self->forward() + self->up() * up + self->right() * right;
     ws::RaycastHit hit;
-    if (!ws::Physics::Raycast(self->position(), direction, hit, kShotReach)) return;
+    if (!ws::Physics::Raycast(self->position(), direction, hit, reach)) return {};
     ws::GameObject* hitObject = HitObject(hit);
-    if (!hitObject) return;
+    if (!hitObject) return {};
     PushAndDamage(hit, hitObject, self->forward() * kMeleeForce, kMeleeDamage);
     bool flesh = hitObject->CompareTag("flesh");
     PlaceEffect(flesh ? impactblood.get() : impactmelee.get(), hit.point, hit.normal,
                 flesh ? nullptr : hitObject->transform());
+    return {hitObject, hit.collider ? hit.collider->gameObject() : nullptr};
 }
 
 void raycastfire::Update() {

@@ -43,6 +43,13 @@ public:
     void fire();
     void firebullet();
     void fireMelee();
+    // The strike of fireMelee() with a ray of `reach` units: what it struck (the object a
+    // hit scores against and the collider's own), both null when nothing was in reach.
+    struct MeleeHit {
+        ws::GameObject* object = nullptr;
+        ws::GameObject* collider = nullptr;
+    };
+    MeleeHit MeleeStrike(float reach);
     void UpdateBirds(int n);
     void ResetAnimation();
     // Scores a bird hit as a bullet of the player's gun would: coins, points, the praise or

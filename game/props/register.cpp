@@ -26,6 +26,8 @@
 #include "game/props/rocket.h"
 #include "game/props/remotebomb.h"
 #include "game/props/shell.h"
+#include "game/props/molotovcocktail.h"
+#include "game/props/flamedamage.h"
 
 void RegisterPropsTypes() {
     ws::RegisterType<grenade>("grenade");
@@ -54,4 +56,6 @@ void RegisterPropsTypes() {
     ws::RegisterType<rocket>("rocket");
     ws::RegisterType<remotebomb>("remotebomb");
     ws::RegisterType<shell>("shell");
+    ws::RegisterType<molotovcocktail>("molotovcocktail");
+    ws::RegisterType<flamedamage>("flamedamage");
 }

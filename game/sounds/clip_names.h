@@ -44,6 +44,22 @@ inline constexpr const char* kBoltCycle = "bolt_cycle";
 inline constexpr const char* kBarrelsBreak = "barrels_break";
 inline constexpr const char* kShieldGuard = "shield_guard";
 
+// Melee and fire weapons.
+inline constexpr const char* kKnifeHit = "knife_hit";
+inline constexpr const char* kKnifeStyle = "knife_style";  // the hand changes style
+inline constexpr const char* kBatSwing = "bat_swing";
+inline constexpr const char* kBatHit = "bat_hit";
+inline constexpr const char* kTorchSwing = "torch_swing";
+inline constexpr const char* kTorchHit = "torch_hit";
+inline constexpr const char* kChainsawIdle = "chainsaw_idle";  // loop
+inline constexpr const char* kChainsawCut = "chainsaw_cut";    // loop
+inline constexpr const char* kFlameRefuel = "flame_refuel";
+inline constexpr const char* kFlameEmpty = "flame_empty";
+inline constexpr const char* kMolotovLight = "molotov_light";  // the next bottle lit
+inline constexpr const char* kMolotovThrow = "molotov_throw";
+inline constexpr const char* kMolotovEmpty = "molotov_empty";
+inline constexpr const char* kMolotovBurst = "molotov_burst";
+
 // Bow.
 inline constexpr const char* kBowDraw = "bow_draw";        // drawing (aim)
 inline constexpr const char* kBowRelease = "bow_release";  // the shot

@@ -25,6 +25,7 @@ const std::vector<Recipe>& Recipes() {
         AddPropRecipes(r);
         AddLauncherRecipes(r);
         AddFirearmRecipes(r);
+        AddMeleeRecipes(r);
         return r;
     }();
     return all;

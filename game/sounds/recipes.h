@@ -27,6 +27,7 @@ void AddAmbienceRecipes(std::vector<Recipe>& out);
 void AddPropRecipes(std::vector<Recipe>& out);
 void AddLauncherRecipes(std::vector<Recipe>& out);
 void AddFirearmRecipes(std::vector<Recipe>& out);
+void AddMeleeRecipes(std::vector<Recipe>& out);
 
 // Shared pieces: a short mechanical click with a metallic ring, at a pitch.
 Buffer Clack(Rng& rng, float freq, float ring = 0.3f);

@@ -214,7 +214,7 @@ void FirearmScript::Update() {
 
     if (inv) inv->currentammo = currentammo;
 
-    if (inv && ws::Input::GetButton("ThrowGrenade") && !AnimationPlaying() && inv->grenade >= 1 &&
+    if (inv && ReadsGrenade() && ws::Input::GetButton("ThrowGrenade") && !AnimationPlaying() && inv->grenade >= 1 &&
         canfire && ws::Time::timeSinceLevelLoad() > inv->lastGrenade + kGrenadeGap) {
         inv->lastGrenade = ws::Time::timeSinceLevelLoad();
         StartRoutine(GrenadeRoutine());

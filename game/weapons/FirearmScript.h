@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -76,13 +77,17 @@ public:
     ws::Ref<ws::Animation> myanimation;
     bool aiming = false;  // the aimed pose is taken this frame
 
-    // One shot, when the gun is ready for it (ReadyToFire).
+    // One shot, when the gun is ready for it (ReadyToFire); a weapon that does not shoot
+    // through the resolver (a blade, a flame, a thrown bottle) puts its own in place.
     virtual void fire();
     virtual void reload();
     // For the shop's figures: seconds from one shot to the next on a held trigger, and for
     // a reload of an empty magazine.
     virtual float ShotCycle() const { return fireAnimSpeed > 0 ? ClipTime(fireAnim) / fireAnimSpeed : 0.0f; }
     virtual float FullReload() const { return ReloadLength(); }
+    // The shop's figures for a weapon that is not compared as a gun (a blade, a flame):
+    // its own lines, or empty for the gun figures.
+    virtual std::string ShopFigures() const { return {}; }
     // Messages from the inventory.
     virtual void doRetract();
     virtual void doNormal();
@@ -123,6 +128,8 @@ protected:
     // "Reload" held: asks for a reload when the magazine is not full and the reserve holds
     // something.
     virtual void ReloadCommand();
+    // Whether "ThrowGrenade" throws from this weapon (the fire bottle keeps its hand).
+    virtual bool ReadsGrenade() const { return true; }
     // The readying step, run at start and on "doNormal".
     void Ready();
     // "Fire1" held, unless the press is held back (FiringHeldBack): then it stays held back

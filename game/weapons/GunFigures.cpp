@@ -19,6 +19,7 @@ std::string GunFigures::Figures(int index) const {
     const ws::GameObject* gun = inventory->Weapons[static_cast<size_t>(index)].get();
     const FirearmScript* f = gun ? gun->GetComponent<FirearmScript>() : nullptr;
     if (!f) return {};
+    if (std::string own = f->ShopFigures(); !own.empty()) return own;
     // The gun's own rate and reload; the magazine is what the gun starts with.
     const float cycle = f->ShotCycle();
     const float reload = f->FullReload();

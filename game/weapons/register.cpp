@@ -22,6 +22,12 @@
 #include "game/weapons/shotgun.h"
 #include "game/weapons/sniper.h"
 #include "game/weapons/Thumper.h"
+#include "game/weapons/flamethrower.h"
+#include "game/weapons/knife.h"
+#include "game/weapons/baseballbat.h"
+#include "game/weapons/chainsaw.h"
+#include "game/weapons/flashlight.h"
+#include "game/weapons/molotov.h"
 
 void RegisterWeaponsTypes() {
     // The weapon scripts inherit the shared fields; the shared script is not added alone.
@@ -48,4 +54,10 @@ void RegisterWeaponsTypes() {
     ws::RegisterType<shotgun>("shotgun");
     ws::RegisterType<sniper>("sniper");
     ws::RegisterType<Thumper>("Thumper");
+    ws::RegisterType<flamethrower>("flamethrower");
+    ws::RegisterType<knife>("knife");
+    ws::RegisterType<baseballbat>("baseballbat");
+    ws::RegisterType<chainsaw>("chainsaw");
+    ws::RegisterType<flashlight>("flashlight");
+    ws::RegisterType<molotov>("molotov");
 }

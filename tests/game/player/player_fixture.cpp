@@ -90,6 +90,10 @@ const ws::LayerMask kAllButPlayer{~((1u << kPlayerLayer) | (1u << ws::Layers::kI
 
 }  // namespace
 
+std::shared_ptr<ws::AnimationClip> TestClip(const std::string& name, float length) {
+    return Clip(name, length);
+}
+
 PlayerTest::PlayerTest() {
     ws::RegisterCoreTypes();
     ws::RegisterPhysicsTypes();
@@ -300,6 +304,41 @@ ws::GameObject* PlayerTest::AddGun(const std::string& n, GunClips clips,
     inventory->Weapons.push_back(gun);
     guns.push_back(gun);
     return gun;
+}
+
+ws::GameObject* PlayerTest::Part(const std::string& name, ws::Transform* parent) {
+    return engine_.CreateObject(name, parent, staging_);
+}
+
+ws::GameObject* PlayerTest::NewWeapon(const std::string& name) {
+    ws::GameObject* go = Part(name, camera->transform());
+    go->set_layer(kPlayerLayer);
+    ClipPlayer(go, nullptr);
+    return go;
+}
+
+void PlayerTest::WireWeapon(FirearmScript* script) {
+    ws::GameObject* go = script->gameObject();
+    script->myAudioSource = Source(go);
+    script->fireAudioSource = Source(go);
+    script->rayfirer = camera;
+    script->player = player;
+    script->recoilCamera = camera;
+    script->weaponcamera = camera->transform()->Find("Weapon Camera")->gameObject();
+    script->grenadethrower = grenadeArm;
+    script->meleeweapon = meleeArm;
+    script->normalposition = {0.2f, -0.2f, 0.4f};
+    script->retractPos = {0.2f, -0.7f, 0.3f};
+    go->transform()->SetLocalPosition(script->normalposition);
+    Inventory()->Weapons.push_back(go);
+    guns.push_back(go);
+}
+
+void PlayerTest::LoadWithWeapon(int index, const std::function<void()>& tweak) {
+    engine_.prefs().SetInt("GunSelected2", index);
+    Load("Level2", tweak);
+    ASSERT_TRUE(RunUntil([&] { return guns[static_cast<size_t>(index)]->activeSelf(); }, 1.0f));
+    Frames(1);
 }
 
 void PlayerTest::Frames(int n) {

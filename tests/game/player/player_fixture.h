@@ -58,6 +58,9 @@ std::shared_ptr<ws::AnimationClip> Clip(const std::string& name, float length);
 inline constexpr float kThrowClip = 0.8f;
 inline constexpr float kSwingClip = 0.5f;
 
+// A clip of that name and length, with no tracks.
+std::shared_ptr<ws::AnimationClip> TestClip(const std::string& name, float length);
+
 class PlayerTest : public ::testing::Test {
 protected:
     PlayerTest();
@@ -100,6 +103,19 @@ protected:
                            const std::function<FirearmScript*(ws::GameObject*)>& script);
     // An empty object under `parent` in the scene being built; only from a Load tweak.
     ws::GameObject* Part(const std::string& name, ws::GameObject* parent);
+    // In a Load tweak: a weapon with script T after the five guns, wired as they are (shot
+    // resolution, body, cameras, partner arms, its clip player and two sources).
+    template <typename T>
+    T* AddWeapon(const std::string& name) {
+        ws::GameObject* go = NewWeapon(name);
+        auto* script = go->AddComponent<T>();
+        WireWeapon(script);
+        return script;
+    }
+    // In a Load tweak: an object of the scene being built, under `parent`.
+    ws::GameObject* Part(const std::string& name, ws::Transform* parent);
+    // Loads with the weapon a tweak adds at `index` and waits until it is in the hand.
+    void LoadWithWeapon(int index, const std::function<void()>& tweak);
     // A static box in the running scene.
     ws::GameObject* Box(const std::string& name, ws::Vector3 centre, ws::Vector3 size);
 
@@ -109,9 +125,11 @@ protected:
 private:
     class Scenes;
     std::unique_ptr<Scenes> scenes_;
+    ws::SceneData* staging_ = nullptr;  // the scene being built, for tweaks
     void Build(ws::SceneData& scene);
+    ws::GameObject* NewWeapon(const std::string& name);
+    void WireWeapon(FirearmScript* script);
     std::function<void()> tweak_;
-    ws::SceneData* staging_ = nullptr;
     ws::GameObject* shell_ = nullptr;
     ws::GameObject* weaponCamera_ = nullptr;
 };

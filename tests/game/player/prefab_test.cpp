@@ -118,8 +118,8 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
         weaponselector* inv = Inventory();
         ASSERT_NE(inv, nullptr);
         count = inv->Weapons.size();
-        ASSERT_GE(count, 20u) << "the five guns of the game, the bow, the launchers and the rest "
-                                 "of the firearm family";
+        ASSERT_GE(count, 26u) << "the five guns of the game, the bow, the launchers, the rest "
+                                 "of the firearm family, the blades and the fire weapons";
         // The wheel's seven rows come from the prefab; the fourth ends with the late gun.
         ASSERT_EQ(inv->RowCount(), 7);
         EXPECT_EQ(inv->Row(3).size(), 7u);
@@ -130,7 +130,10 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
         auto* shooter = inv->Weapons[static_cast<size_t>(gun)]->GetComponent<FirearmScript>();
         ASSERT_NE(shooter, nullptr);
         // The bow and the launchers send something that flies; only the guns shoot by ray.
-        if (dynamic_cast<bow*>(shooter) || dynamic_cast<ProjectileLauncher*>(shooter)) continue;
+        // Nor do the blades and the fire weapons, which bring their own shop figures.
+        if (dynamic_cast<bow*>(shooter) || dynamic_cast<ProjectileLauncher*>(shooter) ||
+            !shooter->ShopFigures().empty())
+            continue;
         ASSERT_TRUE(shooter->reloadAnim || shooter->FullReload() > 0);
         raycastfire* shots = raycastfire::instance.get();
         ASSERT_NE(shots, nullptr);
@@ -153,6 +156,38 @@ TEST_F(PlayerPrefabTest, EachShopGunComesIntoTheHandWithItsOwnFigures) {
             EXPECT_FALSE(seen[a].shotTime == seen[b].shotTime && seen[a].reloadTime == seen[b].reloadTime &&
                          seen[a].damage == seen[b].damage)
                 << a << " and " << b << " handle alike";
+}
+
+TEST_F(PlayerPrefabTest, EachMeleeAndFireWeaponComesIntoTheHandReadyAndFiresWithoutTheShotRay) {
+    int bullets = 0;
+    engine_.log().AddListener([&](std::string_view, std::string_view line) {
+        if (line == "Firing Bullet") ++bullets;
+    });
+    for (const char* name : {"Flamethrower", "Knife", "BaseballBat", "Chainsaw", "Flashlight", "Molotov"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(0));
+        weaponselector* inv = Inventory();
+        int index = -1;
+        for (size_t i = 0; i < inv->Weapons.size(); ++i)
+            if (inv->Weapons[i]->name() == name) index = static_cast<int>(i);
+        ASSERT_GE(index, 5);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(index));
+        RunFor(0.6f);
+        ws::GameObject* held = Inventory()->Weapons[static_cast<size_t>(index)].get();
+        ASSERT_TRUE(held->activeSelf());
+        auto* script = held->GetComponent<FirearmScript>();
+        ASSERT_NE(script, nullptr);
+        EXPECT_TRUE(script->weaponfirer && script->inventory);
+        EXPECT_FALSE(script->ShopFigures().empty()) << "the shop shows its own figures";
+        EXPECT_FLOAT_EQ(raycastfire::instance->range, script->range);
+        bullets = 0;
+        input_->HoldButton("Fire1");
+        RunFor(1.5f);
+        input_->ReleaseButton("Fire1");
+        RunFor(0.5f);
+        EXPECT_EQ(bullets, 0);
+        EXPECT_TRUE(held->activeSelf());
+    }
 }
 
 TEST_F(PlayerPrefabTest, HoldingFireShootsThroughTheShotResolutionAndKicksTheView) {
