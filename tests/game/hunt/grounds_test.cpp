@@ -156,11 +156,6 @@ TEST_F(GroundsTest, EachGroundLoadsWithItsOwnLandSkySoundAndSurfaces) {
             auto* air = Find("Ambience")->GetComponent<ws::AudioSource>();
             ASSERT_NE(air->clip, nullptr);
             EXPECT_TRUE(air->loop);
-            // A clear place beside the stand for the kit's props.
-            ws::Vector3 spot = Find(look + "/PropsSpot")->transform()->position();
-            for (ws::Collider* c : ws::Physics::OverlapSphere(spot + ws::Vector3{0, 1, 0}, 4.0f))
-                EXPECT_EQ(c->gameObject()->layer(), ws::Layers::NameToLayer("Ground"))
-                    << c->gameObject()->name();
         }
         // What a shot hits tells its effect: snow or bare ground, wooden stand and trunks,
         // stone, water or ice.
@@ -237,6 +232,55 @@ TEST_F(GroundsTest, BirdsKeepToTheOpenSkyAboveEachGroundAndReadAtTheUsualDistanc
             360.0f / std::tan(ws::Camera::main()->fieldOfView * 0.5f * ws::Mathf::Deg2Rad);
         EXPECT_GE(focal * shortest / usual, 16.0f)
             << "the smallest bird at " << usual << " m, in pixels at 720p";
+    }
+}
+
+TEST_F(GroundsTest, EachGroundsPropsRestOnItsLandClearOfWaterAndEverythingElse) {
+    for (const std::string look : kGrounds) {
+        SCOPED_TRACE(look);
+        LoadGround(look);
+        const ws::art::GroundLook& g = *ws::art::FindGround(look);
+        ws::GameObject* props = Find("Props");
+        ASSERT_NE(props, nullptr);
+        // The crates that feed the standing hunter and the lantern by the stand are in every
+        // ground; the rest is the ground's own.
+        for (const char* near : {"AmmoCrate", "GrenadeCrate", "Lantern1"})
+            EXPECT_NE(Find(std::string("Props/") + near), nullptr) << near;
+        struct Placed {
+            ws::Ref<ws::GameObject> prop;
+            ws::Vector3 at;
+        };
+        std::vector<Placed> placed;
+        for (ws::Transform* t : props->transform()->children()) {
+            const ws::Vector3 p = t->position();
+            const std::string name = t->gameObject()->name();
+            const float lift = p.y - ws::art::GroundHeight(g, p.x, p.z);
+            EXPECT_GE(lift, -0.01f) << name << " buried at " << Where(p);
+            EXPECT_LE(lift, 0.08f) << name << " floating at " << Where(p);
+            EXPECT_EQ(ws::art::PoolAt(g, p.x, p.z), nullptr) << name << " in the water";
+            EXPECT_GT(ws::art::GroundNormal(g, p.x, p.z).y, 0.99f) << name << " on a slope";
+            // Nothing of the ground's own (rock, tree, stand, bush) where it stands.
+            for (ws::Collider* c : ws::Physics::OverlapSphere(p + ws::Vector3{0, 0.5f, 0}, 0.45f)) {
+                ws::GameObject* go = c->gameObject();
+                if (go->layer() == ws::Layers::NameToLayer("Ground") ||
+                    go->transform()->IsChildOf(props->transform()))
+                    continue;
+                ADD_FAILURE() << name << " stands in " << go->name();
+            }
+            placed.push_back({ws::Ref<ws::GameObject>(t->gameObject()), p});
+        }
+        EXPECT_GE(placed.size(), 5u);
+        // Left alone, each settles where it was put: nothing drops, rolls off or breaks.
+        RunFor(3);
+        for (const Placed& each : placed) {
+            ASSERT_TRUE(each.prop) << Where(each.at);
+            const ws::Vector3 p = each.prop->transform()->position();
+            const std::string name = each.prop->name();
+            EXPECT_LT(ws::Vector2::Distance({p.x, p.z}, {each.at.x, each.at.z}), 0.05f) << name;
+            EXPECT_NEAR(p.y, ws::art::GroundHeight(g, p.x, p.z), 0.03f) << name;
+            EXPECT_GT(ws::Vector3::Dot(each.prop->transform()->up(), ws::Vector3{0, 1, 0}), 0.99f)
+                << name << " toppled";
+        }
     }
 }
 

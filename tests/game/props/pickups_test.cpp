@@ -57,15 +57,20 @@ TEST_F(PropsTest, AGunCaseAndAGrenadeFillTheInventory) {
     EXPECT_EQ(inv->grenade, grenades + 1);
 }
 
-TEST_F(PropsTest, ACrateByTheStandDropsItsPickupIntoTheHuntersReach) {
-    Load("Level2");
-    weaponselector* inv = Find("Player")->GetComponent<weaponselector>();
-    ws::GameObject* crate = Find("Props/GrenadeCrate");
-    RunFor(1);
-    const int grenades = inv->grenade;
-    crate->SendMessageUpwards("Damage", 100.0f);
-    RunFor(2);
-    EXPECT_EQ(inv->grenade, grenades + 1);
+TEST_F(PropsTest, ACrateByTheStandDropsItsPickupIntoTheHuntersReachInEveryGround) {
+    // A level of the meadow, the wetland, the autumn wood, the highland and the canyon.
+    for (const char* level : {"Level2", "Level12", "Level22", "Level32", "Level37"}) {
+        SCOPED_TRACE(level);
+        Load(level);
+        weaponselector* inv = Find("Player")->GetComponent<weaponselector>();
+        ws::GameObject* crate = Find("Props/GrenadeCrate");
+        ASSERT_NE(crate, nullptr);
+        RunFor(1);
+        const int grenades = inv->grenade;
+        crate->SendMessageUpwards("Damage", 100.0f);
+        RunFor(2);
+        EXPECT_EQ(inv->grenade, grenades + 1);
+    }
 }
 
 TEST_F(PropsTest, TheEmbersHurtWhatStaysAndStopWhenItLeaves) {
