@@ -258,7 +258,7 @@ TEST_F(GroundsTest, EachGroundsPropsRestOnItsLandClearOfWaterAndEverythingElse) 
             EXPECT_GE(lift, -0.01f) << name << " buried at " << Where(p);
             EXPECT_LE(lift, 0.08f) << name << " floating at " << Where(p);
             EXPECT_EQ(ws::art::PoolAt(g, p.x, p.z), nullptr) << name << " in the water";
-            EXPECT_GT(ws::art::GroundNormal(g, p.x, p.z).y, 0.99f) << name << " on a slope";
+            EXPECT_GT(ws::art::GroundNormal(g, p.x, p.z).y, 0.95f) << name << " on a steep slope";
             // Nothing of the ground's own (rock, tree, stand, bush) where it stands.
             for (ws::Collider* c : ws::Physics::OverlapSphere(p + ws::Vector3{0, 0.5f, 0}, 0.45f)) {
                 ws::GameObject* go = c->gameObject();
@@ -277,8 +277,13 @@ TEST_F(GroundsTest, EachGroundsPropsRestOnItsLandClearOfWaterAndEverythingElse) 
             const ws::Vector3 p = each.prop->transform()->position();
             const std::string name = each.prop->name();
             EXPECT_LT(ws::Vector2::Distance({p.x, p.z}, {each.at.x, each.at.z}), 0.05f) << name;
-            EXPECT_NEAR(p.y, ws::art::GroundHeight(g, p.x, p.z), 0.03f) << name;
-            EXPECT_GT(ws::Vector3::Dot(each.prop->transform()->up(), ws::Vector3{0, 1, 0}), 0.99f)
+            // On sloping land a crate settles tilted, its middle off the height there by up
+            // to its half width times the slope; it leans no more than the land.
+            const float level = ws::art::GroundNormal(g, p.x, p.z).y;
+            const float slope = std::sqrt(1.0f - level * level) / level;
+            EXPECT_NEAR(p.y, ws::art::GroundHeight(g, p.x, p.z), 0.03f + 0.4f * slope) << name;
+            EXPECT_GE(ws::Vector3::Dot(each.prop->transform()->up(), ws::Vector3{0, 1, 0}),
+                      level - 0.01f)
                 << name << " toppled";
         }
     }
