@@ -278,13 +278,13 @@ TEST_F(GroundsTest, EachGroundsPropsRestOnItsLandClearOfWaterAndEverythingElse) 
             const std::string name = each.prop->name();
             EXPECT_LT(ws::Vector2::Distance({p.x, p.z}, {each.at.x, each.at.z}), 0.05f) << name;
             // On sloping land a crate settles tilted, its middle off the height there by up
-            // to its half width times the slope; it leans no more than the land.
+            // to its half width times the slope; it leans about as much as the land (a barrel's
+            // rounded foot tips it some degrees further downhill; toppled it would lie at 90).
             const float level = ws::art::GroundNormal(g, p.x, p.z).y;
             const float slope = std::sqrt(1.0f - level * level) / level;
             EXPECT_NEAR(p.y, ws::art::GroundHeight(g, p.x, p.z), 0.03f + 0.4f * slope) << name;
-            EXPECT_GE(ws::Vector3::Dot(each.prop->transform()->up(), ws::Vector3{0, 1, 0}),
-                      level - 0.01f)
-                << name << " toppled";
+            const float lean = ws::Vector3::Angle(each.prop->transform()->up(), {0, 1, 0});
+            EXPECT_LE(lean, std::acos(level) * ws::Mathf::Rad2Deg + 10.0f) << name << " toppled";
         }
     }
 }
