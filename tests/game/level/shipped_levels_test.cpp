@@ -24,7 +24,8 @@ TEST(ShippedLevels, EveryLevelOfTheTableBuilds) {
         SCOPED_TRACE("level " + std::to_string(r.number));
         bool bonus = r.number % 10 == 0;
         EXPECT_EQ(r.bonus, bonus);
-        EXPECT_EQ(r.redBirds, r.number >= 12);
+        // Red birds from level 12 on, except on the bonus levels: those are a reward.
+        EXPECT_EQ(r.redBirds, r.number >= 12 && !bonus);
         if (bonus) {
             EXPECT_FLOAT_EQ(r.timer, 200.0f);
         }
