@@ -164,6 +164,7 @@ void raycastfire::firebullet() {
 void raycastfire::ScoreBird(ws::GameObject* hitObject, ws::GameObject* colliderObject) {
     if (ScoreBirdInto({randomCoins, totalHits, totalhitPoints, textShoot}, hitObject, colliderObject))
         Invoke(&raycastfire::ResetAnimation, kTextReset);
+    Report();
 }
 
 bool raycastfire::ScoreBirdInto(Tally tally, ws::GameObject* hitObject, ws::GameObject* colliderObject) {
@@ -268,10 +269,13 @@ void raycastfire::Update() {
             }
         }
     }
-    // With the bow in hand the bow keeps the score and reports it itself.
-    if (DogAI::bowWeapon) return;
+    // Also with the bow in hand: the level adds the bow's own score to this one.
+    Report();
+}
+
+void raycastfire::Report() {
     if (GamePlayController* level = GamePlayController::instance.get())
-        level->UpdateInfo(totalHits, totalhitPoints, dogFetchedBirds);
+        level->ReportWeapon(this, totalHits, totalhitPoints, dogFetchedBirds);
 }
 
 void raycastfire::UpdateBirds(int n) { dogFetchedBirds = n; }

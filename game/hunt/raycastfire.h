@@ -70,6 +70,9 @@ public:
     // schedules its ResetAnimation), false when it ended early or was no bird to score.
     static bool ScoreBirdInto(Tally tally, ws::GameObject* hitObject, ws::GameObject* colliderObject);
 
+    // Hands this resolution's counters to the level result.
+    void Report();
+
     void Awake() override;
     void Update() override;
 

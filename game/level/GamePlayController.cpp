@@ -1,5 +1,7 @@
 #include "game/level/GamePlayController.h"
 
+#include <algorithm>
+
 #include "game/common/HookSlots.h"
 #include "game/level/DogRetrieveBrid.h"
 #include "game/level/GameManager.h"
@@ -37,9 +39,31 @@ void GamePlayController::Start() {
 }
 
 void GamePlayController::UpdateInfo(int birdHunted2, int pointsScored2, int birdsFetched2) {
+    reports_.clear();
     birdHunted = birdHunted2;
     pointsScored = pointsScored2;
     birdsFetched = birdsFetched2;
+}
+
+void GamePlayController::ReportWeapon(const ws::Component* weapon, int hunted, int points,
+                                      int fetched) {
+    auto it = std::find_if(reports_.begin(), reports_.end(),
+                           [&](const Report& r) { return r.weapon == weapon; });
+    if (it == reports_.end()) it = reports_.insert(reports_.end(), {weapon, 0, 0, 0});
+    *it = {weapon, hunted, points, fetched};
+    birdHunted = pointsScored = birdsFetched = 0;
+    for (const Report& r : reports_) {
+        birdHunted += r.hunted;
+        pointsScored += r.points;
+        birdsFetched = std::max(birdsFetched, r.fetched);
+    }
+    if (reports_.size() < 2) return;
+    // Each weapon shows its own running count on the play screen as it scores; once a second
+    // weapon has scored, the screen shows the level's.
+    TotalBirdHits* hits = TotalBirdHits::instance.get();
+    if (hits && hits->totalHitBirds != birdHunted) hits->UpdateBirdHitCount(birdHunted);
+    TotalCoins* coins = TotalCoins::instance.get();
+    if (coins && coins->coins != pointsScored) coins->UpdateCoins(pointsScored);
 }
 
 void GamePlayController::LevelClear() {

@@ -3,6 +3,8 @@
 // per target met, appended to the saved star list.
 #pragma once
 
+#include <vector>
+
 #include "platform/component.h"
 
 class GamePlayController : public ws::Component {
@@ -13,7 +15,8 @@ public:
     int huntedBirds = 0;
     int fetchedBirds = 0;
     int totalPoints = 0;
-    // What the active weapon reports every frame.
+    // The level's running figures: what every weapon of the level hunted and scored together
+    // (see ReportWeapon), whichever is in hand.
     int birdHunted = 0;
     int pointsScored = 0;
     int birdsFetched = 0;
@@ -21,7 +24,13 @@ public:
     int totalStars = 0;
     inline static ws::Ref<GamePlayController> instance;
 
+    // A report with no weapon named: these figures become the level's.
     void UpdateInfo(int birdHunted2, int pointsScored2, int birdsFetched2);
+    // A weapon that keeps its own score (the gun's shot resolution, the bow) reports its
+    // running figures under its own name. Hunted birds and points are the sum of every
+    // weapon's report; the fetched count is the dog's running count for the whole level,
+    // which goes to whichever weapon is in hand, so the largest report is the latest.
+    void ReportWeapon(const ws::Component* weapon, int hunted, int points, int fetched);
     void LevelClear();
     // For scene bindings: raise a target by one.
     void huntedBirdsF() { ++huntedBirds; }
@@ -30,4 +39,11 @@ public:
 
     void Awake() override;
     void Start() override;
+
+private:
+    struct Report {
+        const ws::Component* weapon;
+        int hunted, points, fetched;
+    };
+    std::vector<Report> reports_;
 };

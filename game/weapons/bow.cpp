@@ -120,7 +120,7 @@ void bow::Start() {
     started_ = true;
 }
 
-// The dog's fetches and the level's counters follow the bow while it is in hand.
+// The dog's fetches follow the bow while it is in hand.
 void bow::OnEnable() {
     instance = this;
     if (started_) DogAI::bowWeapon = true;
@@ -233,7 +233,7 @@ void bow::Update() {
 
 void bow::Report() {
     if (GamePlayController* level = GamePlayController::instance.get())
-        level->UpdateInfo(totalHits, totalhitPoints, dogFetchedBirds);
+        level->ReportWeapon(this, totalHits, totalhitPoints, dogFetchedBirds);
 }
 
 ws::Routine bow::doaim() {

@@ -6,6 +6,8 @@
 #include "game/hunt/DogAI.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/TotalBirdHits.h"
+#include "game/level/TotalCoins.h"
 #include "game/weapons/arrow.h"
 #include "platform/physics.h"
 #include "platform/transform.h"
@@ -149,6 +151,67 @@ TEST_F(BowTest, TheDogsFetchIsReportedToTheBow) {
     EXPECT_EQ(b->dogFetchedBirds, 1);
     EXPECT_EQ(Shots()->dogFetchedBirds, 0);
     EXPECT_EQ(GamePlayController::instance->birdsFetched, 1);
+}
+
+// Gun, then bow, then the gun again: the level result, the stars and the play screen hold
+// everything hunted in the level, and each weapon still keeps its own score.
+TEST_F(BowTest, TheLevelHoldsWhatEveryWeaponHunted) {
+    Load(3);
+    Frames(1);
+    GamePlayController* level = GamePlayController::instance.get();
+    // The dog's next fetch, run to its end: it is counted on arrival at the player.
+    auto fetchOne = [&] {
+        Dog()->StartMoving();
+        ASSERT_TRUE(Dog()->startMoving);
+        for (int i = 0; i < 60 * 40 && Dog()->startMoving; ++i) Frames(1);
+        ASSERT_FALSE(Dog()->startMoving) << "the dog never came back";
+    };
+    auto expectLevel = [&](int hunted, int points, int fetched, const char* when) {
+        Frames(1);
+        EXPECT_EQ(level->birdHunted, hunted) << when;
+        EXPECT_EQ(level->pointsScored, points) << when;
+        EXPECT_EQ(level->birdsFetched, fetched) << when;
+        EXPECT_EQ(TotalBirdHits::instance->totalHitBirds, hunted) << when;
+        EXPECT_EQ(TotalCoins::instance->coins, points) << when;
+    };
+
+    // The gun alone: the level's figures are the gun's.
+    PlaceBird({-4, 6, 20});
+    ShootAt({-4, 6, 20});
+    PlaceBird({0, 6, 22}, 80);  // red: costs points, counts nothing
+    ShootAt({0, 6, 22});
+    ASSERT_EQ(Shots()->totalHits, 1);
+    fetchOne();
+    expectLevel(1, Shots()->totalhitPoints, 1, "gun only");
+    const int gunPoints = Shots()->totalhitPoints;
+
+    // Switch to the bow and hunt with it.
+    bow* b = AddBow();
+    Frames(1);
+    for (int i = 0; i < 60 * 5 && !b->canfire; ++i) Frames(1);
+    ASSERT_TRUE(b->canfire);
+    PlaceBird({4, 6, 20});
+    LooseAt(b, {4, 6, 20});
+    RunFor(2);
+    ASSERT_EQ(b->totalHits, 1);
+    fetchOne();
+    EXPECT_EQ(b->dogFetchedBirds, 2) << "the dog reports its count for the level to the bow";
+    EXPECT_EQ(Shots()->totalHits, 1) << "the gun keeps its own score";
+    expectLevel(2, gunPoints + b->totalhitPoints, 2, "gun then bow");
+
+    // And back to the gun: nothing of the bow's is lost.
+    b->gameObject()->SetActive(false);
+    PlaceBird({-2, 6, 24});
+    ShootAt({-2, 6, 24});
+    ASSERT_EQ(Shots()->totalHits, 2);
+    expectLevel(3, Shots()->totalhitPoints + b->totalhitPoints, 2, "back to the gun");
+
+    // The stars count the whole level.
+    level->huntedBirds = 3;
+    level->totalPoints = level->pointsScored;
+    level->fetchedBirds = 2;
+    level->LevelClear();
+    EXPECT_EQ(level->totalStars, 3);
 }
 
 TEST_F(BowTest, TheTwentiethArrowStartsTheReloadAndTheBowDrawsAgainAfterIt) {
