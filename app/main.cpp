@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         std::printf("%s", wsapp::Usage());
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    wsapp::UseWebFolders();  // the content is the page's packaged copy
+#endif
     // Content that cannot make a level is a bad start, found before any window opens.
     if (!wsapp::CheckLevelTable(error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());

@@ -52,11 +52,15 @@ void Frame() {
 
 }  // namespace
 
+void UseWebFolders() {
+    setenv("WINGSHOT_CONTENT", ws::web::kContentDir, 0);
+    setenv("WINGSHOT_FONT_DIR", ws::web::kFontDir, 0);
+}
+
 int RunWeb(Options o) {
     // The packaged content and fonts, and the save folder the page mounted, unless the page
     // asked for others.
-    setenv("WINGSHOT_CONTENT", ws::web::kContentDir, 0);
-    setenv("WINGSHOT_FONT_DIR", ws::web::kFontDir, 0);
+    UseWebFolders();
     if (o.dataDir.empty()) o.dataDir = ws::web::kSaveDir;
     if (o.log.empty()) o.log = "-";  // the browser's console
     if (!o.window) {

@@ -12,5 +12,8 @@ namespace wsapp {
 
 // Does not return once the game is up (the browser runs the frames); 1 when it cannot start.
 int RunWeb(Options o);
+// Points the content and fonts at the packaged files, unless the page named others. Called
+// before anything reads content.
+void UseWebFolders();
 
 }  // namespace wsapp

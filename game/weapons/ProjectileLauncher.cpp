@@ -74,17 +74,17 @@ ws::GameObject* ProjectileLauncher::Launch() {
 
 void ProjectileLauncher::Shoot() {
     Launch();
-    if (ws::GameObject* round = Loaded()) round->SetActive(false);
+    if (ws::GameObject* round = LoadedRound()) round->SetActive(false);
 }
 
 void ProjectileLauncher::reload() {
     const bool was = isreloading;
     FirearmScript::reload();
-    if (!was && isreloading && Loaded())
+    if (!was && isreloading && LoadedRound())
         StartRoutine(ShowLoadedAfter((reloadAnim ? reloadAnim->length : 0.0f) * 0.5f));
 }
 
 ws::Routine ProjectileLauncher::ShowLoadedAfter(float seconds) {
     co_await ws::WaitForSeconds{seconds};
-    if (ws::GameObject* round = Loaded()) round->SetActive(true);
+    if (ws::GameObject* round = LoadedRound()) round->SetActive(true);
 }

@@ -32,7 +32,7 @@ public:
 
 protected:
     // The loaded round, hidden by a shot and shown again by the refill; none by default.
-    virtual ws::GameObject* Loaded() { return nullptr; }
+    virtual ws::GameObject* LoadedRound() { return nullptr; }
     void Shoot() override;
     void SetPose(float step) override;
     // The copy of `projectile` the shot sent, or null (with one warning) without a template.

@@ -12,6 +12,6 @@ public:
     ws::Ref<ws::GameObject> rocket;  // the loaded rocket
 
 protected:
-    ws::GameObject* Loaded() override { return rocket.get(); }
+    ws::GameObject* LoadedRound() override { return rocket.get(); }
     void ReloadCommand() override {}
 };

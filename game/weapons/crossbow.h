@@ -12,6 +12,6 @@ public:
     ws::Ref<ws::GameObject> arrow;  // the loaded bolt
 
 protected:
-    ws::GameObject* Loaded() override { return arrow.get(); }
+    ws::GameObject* LoadedRound() override { return arrow.get(); }
     void ReloadCommand() override {}
 };
