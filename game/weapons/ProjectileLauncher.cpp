@@ -9,14 +9,8 @@
 void ProjectileLauncher::Reflect(ws::TypeBuilder<ProjectileLauncher>& t) {
     FirearmScript::EnsureReflected();
     t.base<FirearmScript>()
-        .field("aimposition", &ProjectileLauncher::aimposition)
-        .field("aimFOV", &ProjectileLauncher::aimFOV)
-        .field("weaponaimFOV", &ProjectileLauncher::weaponaimFOV)
-        .field("spreadAim", &ProjectileLauncher::spreadAim)
-        .field("smoothdamping", &ProjectileLauncher::smoothdamping)
         .field("projectile", &ProjectileLauncher::projectile)
         .field("projectilePos", &ProjectileLauncher::projectilePos)
-        .field("isaiming", &ProjectileLauncher::isaiming)
         .field("launchSpeed", &ProjectileLauncher::launchSpeed);
 }
 
@@ -32,25 +26,6 @@ bool ProjectileLauncher::Have(bool present, const char* field) {
     if (!present && warned_.insert(field).second)
         ws::Log::Warning(gameObject()->name() + ": no " + field + ", that step is skipped");
     return present;
-}
-
-void ProjectileLauncher::SetPose(float step) {
-    const playercontroller* body = playercontrol.get();
-    const bool running = body && body->running;
-    isaiming = readsAim && !retract && !running &&
-               (ws::Input::GetButton("Aim") || ws::Input::GetAxis("Aim") > 0.1f);
-    if (!isaiming) {
-        FirearmScript::SetPose(step);
-        return;
-    }
-    ws::Transform* model = transform();
-    canfire = true;
-    wantedrotation = {};
-    inaccuracy = spreadAim;
-    recoil = kAimedRecoil;
-    model->SetLocalPosition(ws::Vector3::MoveTowards(model->localPosition(), aimposition, step));
-    nextField = aimFOV;
-    weaponnextfield = weaponaimFOV;
 }
 
 ws::GameObject* ProjectileLauncher::Launch() {

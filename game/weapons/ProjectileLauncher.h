@@ -15,16 +15,10 @@ public:
     static void Reflect(ws::TypeBuilder<ProjectileLauncher>& t);
     static void EnsureReflected();
 
-    static constexpr float kAimedRecoil = 1;
     static constexpr float kAimDistance = 300;  // where the crosshair's line is taken to end
 
-    ws::Vector3 aimposition;
-    float aimFOV = 45, weaponaimFOV = 20;
-    float spreadAim = 0.02f;
-    float smoothdamping = 2;
     ws::Ref<ws::GameObject> projectile;  // template
     ws::Ref<ws::Transform> projectilePos;
-    bool isaiming = false;
     float launchSpeed = 120;  // the round's speed as it leaves the muzzle; its own push goes on
     bool readsAim = true;  // the remote detonator has no aimed pose
 
@@ -34,7 +28,8 @@ protected:
     // The loaded round, hidden by a shot and shown again by the refill; none by default.
     virtual ws::GameObject* LoadedRound() { return nullptr; }
     void Shoot() override;
-    void SetPose(float step) override;
+    // The family's aimed pose, unless the launcher has none (the remote detonator).
+    bool ReadsAim() const override { return readsAim; }
     // The copy of `projectile` the shot sent, or null (with one warning) without a template.
     ws::GameObject* Launch();
     // False, with one warning line per field, when the level left it unset.
