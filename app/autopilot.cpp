@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/bot_plan.h"
 #include "app/script_scene.h"
 #include "engine/ui/event_system.h"
 #include "platform/gameobject.h"
@@ -21,8 +22,12 @@ constexpr double kReloadGap = 1.5;
 constexpr double kDogGap = 0.5;
 // How soon to look again when nothing was there to find.
 constexpr double kLookAroundGap = 0.25;
-// The hunter reloads at a quarter of a magazine, when nothing is lined up.
+// The hunter reloads at a quarter of a magazine, when nothing is lined up; a hunter who
+// plays the dog also tops up a half-spent magazine while nothing may be shot.
 constexpr double kLowMagazine = 0.25;
+constexpr double kPauseMagazine = 0.5;
+// Seconds ahead of the hunt's pace before a hunter holds fire for the dog's sake.
+constexpr double kSlackToWait = 3.0;
 constexpr float kFirstFrameStep = 1.0f / 60.0f;
 
 // A red bird or the dog this close to the line of fire (degrees, beyond its own size) could
@@ -204,6 +209,13 @@ ws::Vector3 Autopilot::Lead(Tracker& t, ws::GameObject* go, const View& view, do
     return here + t.velocity * static_cast<float>(view.lag + dt);
 }
 
+ws::Vector3 Autopilot::RoundLead(const Tracker& t, const View& view, double ahead) const {
+    ws::GameObject* go = t.object.get();
+    ws::Vector3 here = go ? AimPoint(go) : t.last;
+    ws::Vector3 from = here + t.velocity * static_cast<float>(ahead);
+    return botplan::AimAhead(view.origin, from, t.velocity, gunNow_->roundSpeed, gunNow_->roundGravity);
+}
+
 void Autopilot::Turn(ws::InputFrame& frame, const View& view, float yaw, float pitch,
                      double maxSpeed, double dt) const {
     float cap = static_cast<float>(maxSpeed * dt);
@@ -231,17 +243,43 @@ bool Autopilot::FairGame(const ws::GameObject* go, const View& view) const {
 }
 
 ws::GameObject* Autopilot::PickBird(const View& view) const {
+    const double care = botplan::DogCare(settings_.skill);
+    const double turnSpeed = TurnSpeed(settings_.skill);
+    const bool onlyFetches = OnlyFetchesMissing();
     ws::GameObject* best = nullptr;
-    float bestAngle = 0;
+    double bestCost = 0;
     for (ws::GameObject* go : birds_) {
         if (!FairGame(go, view) || !InSight(view, go)) continue;
-        float angle = AngleOff(view, AimPoint(go));
-        if (!best || angle < bestAngle) {
+        if (TurnsTheDogAway(go, onlyFetches)) continue;
+        ws::Vector3 at = AimPoint(go);
+        double ground = std::hypot(at.x - view.origin.x, at.z - view.origin.z);
+        double cost = botplan::PickCost(AngleOff(view, at), turnSpeed, ground, BirdSpeed(go), care);
+        if (!best || cost < bestCost) {
             best = go;
-            bestAngle = angle;
+            bestCost = cost;
         }
     }
     return best;
+}
+
+bool Autopilot::TurnsTheDogAway(const ws::GameObject* go, bool onlyFetches) const {
+    if (!FetchesMissing()) return false;
+    std::optional<DogRun> run = DogOutRun();
+    if (!run) return false;
+    const double care = botplan::DogCare(settings_.skill);
+    // Once fetching is all that is left, any hunter holds fire while the dog runs out; one
+    // who plays the dog still takes a bird that shortens its run.
+    double allowance = onlyFetches ? (care > 0 ? 0.0 : -1.0) : botplan::DetourAllowance(care);
+    if (allowance < 0) return true;
+    // Before that, only while the hunt is ahead of its pace: the hunt target comes first.
+    if (!onlyFetches && care > 0) {
+        std::optional<double> left = SecondsLeft();
+        std::optional<HuntCount> hunt = HuntSoFar();
+        if (!left || !hunt) return false;
+        double played = std::max(0.0, lastNow_ - huntStart_);
+        if (botplan::HuntSlack(*left, played, hunt->hunted, hunt->target) < kSlackToWait) return false;
+    }
+    return botplan::DogDetour(run->dog, run->target, AimPoint(go), run->home) > allowance;
 }
 
 bool Autopilot::HazardNearTheLine(const View& view) const {
@@ -279,14 +317,20 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
     if (!LevelInPlay()) {
         prey_ = {};
         onTargetSince_ = dogSeenAt_ = -1;
+        huntStart_ = -1;
         return;
     }
+    if (huntStart_ < 0) huntStart_ = now;
     // Looked up once a frame: nothing is destroyed while the input is read.
     birds_ = ws::GameObject::FindGameObjectsWithTag("Bird");
+    gunNow_ = ActiveGun(gun_);
+    const bool launcher = gunNow_ && gunNow_->roundSpeed > 0;
     const double reaction = ReactionSeconds(settings_.skill);
+    const double care = botplan::DogCare(settings_.skill);
+    const bool onlyFetches = OnlyFetchesMissing();
 
     ws::GameObject* bird = prey_.object.get();
-    if (bird && FairGame(bird, view)) {
+    if (bird && FairGame(bird, view) && !TurnsTheDogAway(bird, onlyFetches)) {
         if (InSight(view, bird))
             sightLostAt_ = -1;
         else if (sightLostAt_ < 0)
@@ -306,18 +350,35 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
         if (!bird) nextLook_ = now + kLookAroundGap;
     }
     if (bird) {
-        ws::Vector3 d = Lead(prey_, bird, view, dt) - view.origin;
+        ws::Vector3 lead = Lead(prey_, bird, view, dt);
+        if (launcher) lead = RoundLead(prey_, view, view.lag + dt);
+        ws::Vector3 d = lead - view.origin;
         ws::Vector2 slip = Noise(now);
         Turn(frame, view, YawOf(d) + slip.x, PitchOf(d) + slip.y, TurnSpeed(settings_.skill), dt);
     }
 
-    // Fire while the marker shows a bird that may be shot, after the time it takes to see it.
-    // A new kill turns a dog on its way out toward the new bird. Once fetching is all the
-    // level still asks for, the hunter holds fire while the dog runs out.
-    ws::GameObject* under = MarkerRed() ? UnderCrosshair(view) : nullptr;
-    bool lined = under && IsLiveBird(under) && (settings_.reckless || !IsRedBird(under));
+    // Fire while the marker shows a bird that may be shot, after the time it takes to see it;
+    // with a launcher, while the view points where the round will meet the bird. A new kill
+    // turns a dog on its way out toward the new bird, so that is weighed first.
+    bool lined = false;
+    ws::GameObject* target = nullptr;
+    if (launcher) {
+        if (bird && prey_.object.get() == bird && InSight(view, bird)) {
+            ws::Vector3 meet = RoundLead(prey_, view, dt);
+            float distance = (meet - view.origin).magnitude();
+            float room = std::atan2(kBirdRadius * 0.6f, std::max(distance, 1.0f)) * ws::Mathf::Rad2Deg;
+            ws::Vector3 forward = view.forward.normalized();
+            float off = ws::Vector3::Angle(forward, meet - view.origin);
+            lined = off < room;
+            target = bird;
+        }
+    } else {
+        ws::GameObject* under = MarkerRed() ? UnderCrosshair(view) : nullptr;
+        lined = under && IsLiveBird(under) && (settings_.reckless || !IsRedBird(under));
+        target = under;
+    }
     if (lined) lined = !HazardNearTheLine(view);
-    bool holdFire = DogOnItsWayOut() && OnlyFetchesMissing();
+    bool holdFire = lined && TurnsTheDogAway(target, onlyFetches);
     if (lined && !holdFire) {
         if (onTargetSince_ < 0) onTargetSince_ = now;
         if (now - onTargetSince_ >= reaction) frame.HoldButton("Fire1");
@@ -325,10 +386,14 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
         onTargetSince_ = -1;
     }
 
+    // A pause: nothing to aim at, or the dog may not be turned. A hunter who plays the dog
+    // fills it with a reload.
+    const bool pause = !bird || holdFire;
     if (!lined && now >= nextReload_) {
-        std::optional<Gun> gun = ActiveGun(gun_);
+        const std::optional<Gun>& gun = gunNow_;
+        double low = pause && care > 0 ? kLowMagazine + kPauseMagazine * care : kLowMagazine;
         if (gun && !gun->reloading && gun->magazine < gun->clipSize &&
-            gun->magazine <= gun->clipSize * kLowMagazine) {
+            gun->magazine <= gun->clipSize * low) {
             frame.HoldButton("Reload");
             nextReload_ = now + kReloadGap;
         } else if (!gun) {
@@ -338,7 +403,7 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
 
     if (DogCanFetch()) {
         if (dogSeenAt_ < 0) dogSeenAt_ = now;
-        if (now - dogSeenAt_ >= reaction && now >= nextDog_ &&
+        if (now - dogSeenAt_ >= botplan::DogDelaySeconds(settings_.skill) && now >= nextDog_ &&
             PressAt(ws::GameObject::Find("DogUnleashed"), frame)) {
             nextDog_ = now + kDogGap;
             dogSeenAt_ = -1;

@@ -1,9 +1,14 @@
 // The hand on the controls in headless play. It carries out the script steps that depend on
 // the scene at their moment (a click on a UI object, following an object with the view) and,
-// once it has the controls, hunts like a decent player: turns toward the nearest normal bird
-// in sight, fires while the aim marker shows a bird, reloads a low magazine and sends the
-// dog when a shot bird waits. It reads the scene to decide but acts only through the
-// player's inputs: the look axes, virtual buttons and touches on the screen.
+// once it has the controls, hunts as a player of its skill would: turns toward a normal bird
+// in sight (a good hunter the one that is quick to reach and falls near, so the dog's run is
+// short), fires while the aim marker shows it (with a launcher, when the view is ahead of
+// the bird by the round's flight), reloads a low magazine (a good hunter also in a pause),
+// and sends the dog when a shot bird waits, a beginner late, a good hunter at once. While
+// the dog is on its way out and fetches are still missing, a good hunter holds fire at
+// birds that would turn the dog towards a longer run. It reads the scene to decide but acts
+// only through the player's inputs: the look axes, virtual buttons and touches on the
+// screen.
 //
 // Its decisions draw on a random generator of its own, seeded from the run's seed, so a run
 // replays exactly and the game's own random sequence stays the game's.
@@ -15,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/script_scene.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/script_file.h"
 #include "platform/object.h"
@@ -83,11 +89,17 @@ private:
     void Hunt(ws::InputFrame& frame, const View& view, double now, double dt);
     ws::GameObject* PickBird(const View& view) const;
     bool FairGame(const ws::GameObject* go, const View& view) const;
+    // A shot at `go` now would turn the dog on its way out to a run longer than this
+    // hunter accepts (`onlyFetches`: the fetch target is all the level still asks).
+    bool TurnsTheDogAway(const ws::GameObject* go, bool onlyFetches) const;
     // A red bird (unless reckless) or the dog close to the line of fire.
     bool HazardNearTheLine(const View& view) const;
 
     // Where `go` will be when the eased view gets there.
     ws::Vector3 Lead(Tracker& t, ws::GameObject* go, const View& view, double dt);
+    // Where a launcher's round must be sent to meet the tracked bird, leaving `ahead`
+    // seconds from now.
+    ws::Vector3 RoundLead(const Tracker& t, const View& view, double ahead) const;
     void Turn(ws::InputFrame& frame, const View& view, float yaw, float pitch, double maxSpeed,
               double dt) const;
     ws::Vector2 Noise(double now);
@@ -114,6 +126,8 @@ private:
     double onTargetSince_ = -1;
     double dogSeenAt_ = -1;
     double nextReload_ = 0, nextDog_ = 0;
+    std::optional<Gun> gunNow_;  // this frame's
+    double huntStart_ = -1;      // when the level came into play
     double nextLook_ = 0;  // no bird was fair game: when to look around again
     ws::Vector2 noiseFrom_, noiseTo_;
     double noiseStart_ = 0, noiseEnd_ = 0;

@@ -8,7 +8,9 @@
 #include "game/hunt/raycastfire.h"
 #include "game/level/GameManager.h"
 #include "game/level/GamePlayController.h"
+#include "game/level/SimpleTimer.h"
 #include "game/weapons/FirearmScript.h"
+#include "game/weapons/ProjectileLauncher.h"
 #include "game/player/camerarotate.h"
 #include "game/player/playerrotate.h"
 #include "platform/camera.h"
@@ -114,6 +116,11 @@ ws::GameObject* HitObject(const ws::RaycastHit& hit) {
 }
 }  // namespace
 
+float BirdSpeed(const ws::GameObject* go) {
+    auto* bird = go ? go->GetComponent<BirdsMoving>() : nullptr;
+    return bird ? static_cast<float>(bird->speedBird) : 0.0f;
+}
+
 ws::GameObject* UnderCrosshair(const View& view) {
     ws::RaycastHit hit;
     if (!ws::Physics::Raycast(view.origin, view.forward, hit, raycastfire::kShotReach))
@@ -147,7 +154,14 @@ std::optional<Gun> ActiveGun(ws::Ref<FirearmScript>& cached) {
         cached = gun;
     }
     if (!gun) return std::nullopt;
-    return Gun{gun->currentammo, gun->clipSize, gun->isreloading};
+    Gun g{gun->currentammo, gun->clipSize, gun->isreloading};
+    if (auto* launcher = dynamic_cast<ProjectileLauncher*>(gun)) {
+        g.roundSpeed = launcher->launchSpeed;
+        ws::GameObject* round = launcher->projectile.get();
+        auto* body = round ? round->GetComponent<ws::Rigidbody>() : nullptr;
+        if (body && body->useGravity) g.roundGravity = -ws::Physics::gravity().y;
+    }
+    return g;
 }
 
 ws::GameObject* TheDog() {
@@ -167,6 +181,45 @@ bool DogCanFetch() {
 bool DogOnItsWayOut() {
     DogAI* dog = DogAI::instance.get();
     return dog && dog->startMoving && !dog->move2Player;
+}
+
+std::optional<DogRun> DogOutRun() {
+    DogAI* dog = DogAI::instance.get();
+    if (!dog || !dog->startMoving || dog->move2Player) return std::nullopt;
+    size_t slot = static_cast<size_t>(DogAI::SlotOf(dog->counterBird));
+    ws::GameObject* bird = slot < dog->birdHolding.size() ? dog->birdHolding[slot].get() : nullptr;
+    if (!bird) return std::nullopt;
+    ws::GameObject* home = dog->homePoint ? dog->homePoint.get() : dog->player.get();
+    DogRun run{dog->transform()->position(), bird->transform()->position(), {}};
+    run.home = home ? home->transform()->position() : run.dog;
+    return run;
+}
+
+bool FetchesMissing() {
+    GamePlayController* level = GamePlayController::instance.get();
+    return level && level->birdsFetched < level->fetchedBirds;
+}
+
+std::optional<double> SecondsLeft() {
+    static ws::Ref<SimpleTimer> cached;
+    SimpleTimer* timer = cached.get();
+    if (!timer || !timer->isActiveAndEnabled()) {
+        timer = nullptr;
+        for (SimpleTimer* t : ws::FindObjectsOfType<SimpleTimer>())
+            if (t->isActiveAndEnabled()) {
+                timer = t;
+                break;
+            }
+        cached = timer;
+    }
+    if (!timer) return std::nullopt;
+    return timer->targetTime;
+}
+
+std::optional<HuntCount> HuntSoFar() {
+    GamePlayController* level = GamePlayController::instance.get();
+    if (!level) return std::nullopt;
+    return HuntCount{level->birdHunted, level->huntedBirds};
 }
 
 bool OnlyFetchesMissing() {

@@ -57,6 +57,8 @@ ws::Vector3 AimPoint(const ws::GameObject* go);
 // Birds: active, tagged "Bird", not yet shot.
 bool IsLiveBird(const ws::GameObject* go);
 bool IsRedBird(const ws::GameObject* go);
+// A bird's flying speed, metres per second (0 for anything else).
+float BirdSpeed(const ws::GameObject* go);
 
 // The object the view ray meets first (what the aim marker reacts to), or null.
 ws::GameObject* UnderCrosshair(const View& view);
@@ -68,6 +70,9 @@ bool MarkerRed();
 struct Gun {
     int magazine = 0, clipSize = 0;
     bool reloading = false;
+    // A launcher's round flies at `roundSpeed` (metres per second) and falls at
+    // `roundGravity` (metres per second squared); 0 for a gun whose shot is a ray.
+    float roundSpeed = 0, roundGravity = 0;
 };
 // `gun`: the weapon in hand, kept between calls; looked up again once it is put away.
 std::optional<Gun> ActiveGun(ws::Ref<FirearmScript>& gun);
@@ -79,6 +84,21 @@ bool DogCanFetch();
 
 // The dog is on its way out to a bird. Shooting now would send it after the newer bird.
 bool DogOnItsWayOut();
+// The dog on its way out: where it is, the bird it runs to, and the point it brings it back
+// to (its way home, else the hunter).
+struct DogRun {
+    ws::Vector3 dog, target, home;
+};
+std::optional<DogRun> DogOutRun();
+// The level still asks for more fetches than the dog has brought.
+bool FetchesMissing();
+// Seconds left on the level's countdown, when it has one.
+std::optional<double> SecondsLeft();
+// Birds hunted so far and the hunt target.
+struct HuntCount {
+    int hunted = 0, target = 0;
+};
+std::optional<HuntCount> HuntSoFar();
 // The hunt and points targets are met and only the fetch target is still open.
 bool OnlyFetchesMissing();
 
