@@ -11,6 +11,7 @@
 #include "game/level/SimpleTimer.h"
 #include "game/weapons/FirearmScript.h"
 #include "game/weapons/ProjectileLauncher.h"
+#include "game/weapons/remoter.h"
 #include "game/player/camerarotate.h"
 #include "game/player/playerrotate.h"
 #include "platform/camera.h"
@@ -155,7 +156,9 @@ std::optional<Gun> ActiveGun(ws::Ref<FirearmScript>& cached) {
     }
     if (!gun) return std::nullopt;
     Gun g{gun->currentammo, gun->clipSize, gun->isreloading};
-    if (auto* launcher = dynamic_cast<ProjectileLauncher*>(gun)) {
+    // The remote detonator places its bomb where the view's ray meets: aimed like a gun.
+    auto* launcher = dynamic_cast<ProjectileLauncher*>(gun);
+    if (launcher && !dynamic_cast<remoter*>(gun)) {
         g.roundSpeed = launcher->launchSpeed;
         ws::GameObject* round = launcher->projectile.get();
         auto* body = round ? round->GetComponent<ws::Rigidbody>() : nullptr;

@@ -1,5 +1,7 @@
 // Each of the bow and the launchers, chosen in the shop's saved selection, hunts in a
-// headless level: the bot fires it and hits at least one bird.
+// headless level: the bot fires it and hits birds. A bolt or a slug flies for a good part
+// of a second, so the bot hunts with them only if it leads the bird by the round's flight:
+// aimed at the bird itself, it downs one or two in the time.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -26,22 +28,30 @@ int WeaponIndex(const std::string& object) {
     return -1;
 }
 
-class LauncherPlay : public wstest::TempDirTest, public ::testing::WithParamInterface<const char*> {};
+struct Launcher {
+    const char* object;
+    int hunted;  // at least, in the 25 s
+};
+
+class LauncherPlay : public wstest::TempDirTest, public ::testing::WithParamInterface<Launcher> {};
 
 TEST_P(LauncherPlay, TheBotHuntsWithIt) {
-    const int index = WeaponIndex(GetParam());
-    ASSERT_GE(index, 0) << GetParam() << " is not in the weapon list";
+    const int index = WeaponIndex(GetParam().object);
+    ASSERT_GE(index, 0) << GetParam().object << " is not in the weapon list";
     const std::string data = DataDir("d");
     auto set = RunWingshot({"prefs", "--data-dir", data, "set", "GunSelected2", std::to_string(index)});
     ASSERT_EQ(set.exitCode, 0) << set.err;
     auto r = RunWingshot({"--headless", "--scene", "Level3", "--seconds", "25", "--bot", "--seed", "3",
                           "--summary", "--data-dir", data});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_GE(std::stoi(JsonField(r.out, "hunted")), 1) << r.out;
+    EXPECT_GE(std::stoi(JsonField(r.out, "hunted")), GetParam().hunted) << r.out;
     EXPECT_EQ(r.err.find("arning"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, LauncherPlay,
-                         ::testing::Values("Bow", "Crossbow", "RPG", "Pulser", "Slugger", "Remoter"));
+                         ::testing::Values(Launcher{"Bow", 1}, Launcher{"Crossbow", 5},
+                                           Launcher{"RPG", 1}, Launcher{"Pulser", 1},
+                                           Launcher{"Slugger", 5}, Launcher{"Remoter", 1}),
+                         [](const auto& info) { return std::string(info.param.object); });
 
 }  // namespace
