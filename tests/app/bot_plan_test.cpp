@@ -91,7 +91,7 @@ TEST(Skill, ABetterHunterPlaysTheDogBetter) {
     }
     // A beginner shoots whatever comes; an expert never lengthens the dog's run.
     EXPECT_EQ(DetourAllowance(DogCare(0.4)), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(DetourAllowance(DogCare(0.95)), 0);
+    EXPECT_NEAR(DetourAllowance(DogCare(0.95)), 0, 1e-9);
     EXPECT_LT(DogDelaySeconds(0.95), 0.3);
 }
 

@@ -13,14 +13,16 @@ namespace {
 TEST(TutorialPlay, TheBotGoesThroughEveryPanelAndTheLevelIsRated) {
     const std::string dir = wstest::MakeTempDir();
     const std::string script = dir + "/reload.json", log = dir + "/run.log";
-    // The bot hunts and sends the dog; a magazine never runs low in this short hunt, so the
+    // The bot hunts and sends the dog. At skill 0.5 it reloads only a low magazine (a better
+    // hunter also tops one up in a pause), which never runs low in this short hunt, so the
     // reload comes from the script.
     std::ofstream(script) << R"({"steps": [
         {"at": 0, "bot": true},
         {"at": 20, "press": "Reload"}
     ]})";
     auto r = wstest::RunWingshot({"--headless", "--scene", "Level1", "--seconds", "75",
-                                  "--until-end", "--seed", "2", "--script", script, "--log",
+                                  "--until-end", "--seed", "2", "--bot-skill", "0.5", "--script",
+                                  script, "--log",
                                   log, "--summary", "--data-dir", dir + "/data"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(wstest::JsonField(r.out, "result"), "\"cleared\"") << r.out;
