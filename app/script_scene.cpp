@@ -143,17 +143,26 @@ bool MarkerRed() {
     return image && image->color == ws::Color(1, 0, 0, 1);
 }
 
+namespace {
+// The kept component while it is active, else the first of its type that `live` takes,
+// which is then kept. Finding one walks the whole scene.
+template <class T, class Live>
+T* Kept(ws::Ref<T>& cached, Live live) {
+    T* c = cached.get();
+    if (c && c->isActiveAndEnabled()) return c;
+    c = nullptr;
+    for (T* each : ws::FindObjectsOfType<T>())
+        if (live(each)) {
+            c = each;
+            break;
+        }
+    cached = c;
+    return c;
+}
+}  // namespace
+
 std::optional<Gun> ActiveGun(ws::Ref<FirearmScript>& cached) {
-    FirearmScript* gun = cached.get();
-    if (!gun || !gun->isActiveAndEnabled()) {
-        gun = nullptr;
-        for (FirearmScript* g : ws::FindObjectsOfType<FirearmScript>())
-            if (g->enabled()) {
-                gun = g;
-                break;
-            }
-        cached = gun;
-    }
+    FirearmScript* gun = Kept(cached, [](FirearmScript* g) { return g->enabled(); });
     if (!gun) return std::nullopt;
     Gun g{gun->currentammo, gun->clipSize, gun->isreloading};
     // The remote detonator places its bomb where the view's ray meets: aimed like a gun.
@@ -205,16 +214,7 @@ bool FetchesMissing() {
 
 std::optional<double> SecondsLeft() {
     static ws::Ref<SimpleTimer> cached;
-    SimpleTimer* timer = cached.get();
-    if (!timer || !timer->isActiveAndEnabled()) {
-        timer = nullptr;
-        for (SimpleTimer* t : ws::FindObjectsOfType<SimpleTimer>())
-            if (t->isActiveAndEnabled()) {
-                timer = t;
-                break;
-            }
-        cached = timer;
-    }
+    SimpleTimer* timer = Kept(cached, [](SimpleTimer* t) { return t->isActiveAndEnabled(); });
     if (!timer) return std::nullopt;
     return timer->targetTime;
 }
