@@ -1,30 +1,38 @@
-// Frame time of a level-like scene (the meadow with its scenery, five birds, the dog and the
-// gun in hand) drawn offscreen at 1280x720 on whatever GL the machine has (llvmpipe without
-// a GPU), per quality level, with the draw calls and triangles of a frame.
+// Frame time of the renderer at 1280x720 on whatever GL the machine has (llvmpipe without a
+// GPU), per quality level, with the draw calls and triangles of a frame:
+//   LevelFrame1280x720   the art preview: the meadow with its scenery, five birds, the dog
+//                        and the gun in hand
+//   DressedLevel1280x720 a played level three seconds in (birds up, the dog out, the HUD),
+//                        argument: the level (8 meadow, 11 wetland), the quality level
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "app/setup.h"
 #include "bench/frame_timing.h"
-#include "engine/core/register.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
-#include "engine/ui/register.h"
 #include "engine/window/window.h"
 #include "game/art/art.h"
 
 namespace {
 
-struct Stage {
-    ws::Window context;
+// One offscreen context for the process, shared by both stages.
+bool OpenContext(std::string* error) {
+    static ws::Window& context = *new ws::Window;
+    return context.isOpen() || context.OpenOffscreen(error);
+}
+
+struct PreviewStage {
     std::unique_ptr<ws::Engine> engine;
     std::unique_ptr<ws::RenderSystem> renderer;
     std::string error;
 
     bool Open() {
-        if (!context.OpenOffscreen(&error)) return false;
+        if (!OpenContext(&error)) return false;
         engine = std::make_unique<ws::Engine>();
-        ws::RegisterCoreTypes();
-        ws::RegisterUiTypes();
-        ws::art::RegisterArtTypes();
+        wsapp::RegisterAllTypes();
         ws::art::RegisterArt();
         if (!ws::InstallSceneFiles(*engine, WS_CONTENT_DIR, &error)) return false;
         auto list = engine->sceneList();
@@ -41,7 +49,7 @@ struct Stage {
 
 void BM_LevelFrame1280x720(benchmark::State& state) {
     // Kept to the end of the process: the engine's object table outlives no static.
-    static Stage& stage = *new Stage;
+    static PreviewStage& stage = *new PreviewStage;
     static bool ok = stage.Open();
     if (!ok) {
         state.SkipWithError(stage.error.c_str());
@@ -52,5 +60,46 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
     wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct LevelStage {
+    wsapp::Game game{
+        std::make_unique<ws::Engine>(ws::EngineConfig{.headless = true, .seed = 1, .dataDir = {}})};
+    std::unique_ptr<ws::RenderSystem> renderer;
+    std::string error;
+    int shown = -1;
+
+    bool Open() {
+        if (!OpenContext(&error)) return false;
+        wsapp::RegisterAllTypes();
+        if (!wsapp::AddModules(game, ws::ContentRoot(WS_CONTENT_DIR), error)) return false;
+        renderer = std::make_unique<ws::RenderSystem>(*game.engine);
+        if (!renderer->Init(&error)) return false;
+        renderer->SetOutput(1280, 720, true);
+        return true;
+    }
+    bool Show(int level) {
+        if (level == shown) return true;
+        if (!game.engine->LoadSceneNow("Level" + std::to_string(level), &error)) return false;
+        for (int i = 0; i < 180; ++i) game.engine->Step(1.0f / 60.0f);
+        shown = level;
+        return true;
+    }
+};
+
+void BM_DressedLevel1280x720(benchmark::State& state) {
+    static LevelStage& stage = *new LevelStage;
+    static bool ok = stage.Open();
+    if (!ok || !stage.Show(static_cast<int>(state.range(0)))) {
+        state.SkipWithError(stage.error.c_str());
+        return;
+    }
+    stage.game.engine->qualityLevel = static_cast<int>(state.range(1));
+    stage.game.engine->Step(1.0f / 60.0f);
+    wsbench::TimeFrames(state, *stage.renderer);
+}
+BENCHMARK(BM_DressedLevel1280x720)
+    ->ArgsProduct({{8, 11}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

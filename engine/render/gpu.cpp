@@ -24,10 +24,11 @@ std::string ShaderSourceFor(const char* source, bool es) {
 
 namespace {
 
-bool CompileStage(GLenum stage, const char* source, const std::string& name, std::string* error,
-                  GLuint& out) {
+bool CompileStage(GLenum stage, const char* source, const std::string& defines, const std::string& name,
+                  std::string* error, GLuint& out) {
     out = glCreateShader(stage);
-    const std::string text = ShaderSourceFor(source, GlIsEs());
+    std::string text = ShaderSourceFor(source, GlIsEs());
+    if (!defines.empty()) text.insert(text.find('\n') + 1, defines);
     const char* src = text.c_str();
     glShaderSource(out, 1, &src, nullptr);
     glCompileShader(out);
@@ -51,10 +52,10 @@ Program::~Program() {
 }
 
 bool Program::Build(const std::string& name, const char* vertex, const char* fragment,
-                    std::string* error) {
+                    std::string* error, const std::string& defines) {
     GLuint vs = 0, fs = 0;
-    if (!CompileStage(GL_VERTEX_SHADER, vertex, name, error, vs)) return false;
-    if (!CompileStage(GL_FRAGMENT_SHADER, fragment, name, error, fs)) {
+    if (!CompileStage(GL_VERTEX_SHADER, vertex, defines, name, error, vs)) return false;
+    if (!CompileStage(GL_FRAGMENT_SHADER, fragment, defines, name, error, fs)) {
         glDeleteShader(vs);
         return false;
     }
@@ -144,6 +145,7 @@ void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
         if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
             idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     g.indexCount = static_cast<int>(idx.size());
+    g.clusters = BuildClusters(m.vertices, idx);
 
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/clusters.h"
 #include "platform/renderer.h"
 
 namespace ws::render {
@@ -31,7 +32,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Compiles and links; on failure `error` holds the driver's log with the program's name.
-    bool Build(const std::string& name, const char* vertex, const char* fragment, std::string* error);
+    // `defines` ("#define NAME VALUE" lines) go right after the version line of both stages.
+    bool Build(const std::string& name, const char* vertex, const char* fragment, std::string* error,
+               const std::string& defines = {});
+    bool built() const { return id_ != 0; }
     void Use() const;
     int Uniform(const char* name) const;  // -1 when the program has none of that name
     unsigned int id() const { return id_; }
@@ -48,6 +52,7 @@ struct GpuMesh {
     int indexCount = 0;
     uint64_t revision = ~0ull;
     Vector3 boundsMin{}, boundsMax{};
+    std::vector<Cluster> clusters;  // empty: drawn whole
     std::weak_ptr<Mesh> source;
     bool used = false;
 };

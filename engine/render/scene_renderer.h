@@ -3,6 +3,7 @@
 // world, then the weapon camera over it with a cleared depth).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,15 @@ struct View {
     float farClip = 1000;
 };
 
+// The clouds' noise picture, `size` x `size` texels of two channels (the cover, and the
+// same noise shifted a third of a cell for their shading), wrapping at every edge.
+std::vector<uint8_t> PaintCloudNoise(int size);
+
 class SceneRenderer {
 public:
-    bool Init(std::string* error);
+    // Builds what a frame at this many shadow taps (0, 1 or 4) draws the world with; the
+    // rest is built when first drawn.
+    bool Init(std::string* error, int shadowTaps = 0);
     ~SceneRenderer();
 
     // Gathers this frame's renderers, lights, cameras and particles.
@@ -61,8 +68,9 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     View MakeView(Camera* cam, float aspect) const;
 
-    // The sun's shadow map around the main view; `size` 0 switches shadows off.
-    void RenderShadows(const View& main, int size, GpuCache& cache, DrawCounter& dc);
+    // The sun's shadow map around the main view; `size` 0 switches shadows off. `taps`: the
+    // look-ups per pixel (1 or 4) the world makes in it.
+    void RenderShadows(const View& main, int size, int taps, GpuCache& cache, DrawCounter& dc);
     // One camera into the bound framebuffer (already cleared as the camera wants).
     void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
     bool hasSun() const { return sun_.present; }
@@ -91,9 +99,21 @@ private:
     void DrawSky(const View& v, float time, DrawCounter& dc);
     void DrawParticles(const View& v, DrawCounter& dc);
     void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
-                 DrawCounter& dc, const Program& p, bool depthOnly);
+                 DrawCounter& dc, const Program& p, bool depthOnly, const Frustum& frustum);
 
-    Program world_, depth_, sky_, particles_;
+    // The world program for each shadow variant (0, 1, 4 taps), built when first needed;
+    // null when it does not build (logged once).
+    const Program* World(int taps);
+    // Builds `p` on first use; false (logged once) when it does not build.
+    bool Ready(Program& p, const char* name, const char* vertex, const char* fragment, std::string* error = nullptr,
+               const std::string& defines = {});
+    unsigned int CloudNoise();
+
+    Program worlds_[3], depth_, sky_, particles_;
+    const Program* world_ = nullptr;
+    std::vector<std::string> failed_;
+    unsigned int cloudNoise_ = 0;
+    int shadowTaps_ = 0;
     unsigned int emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
     unsigned int shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
@@ -110,6 +130,7 @@ private:
     // Scratch, kept between frames to spare allocations.
     std::vector<size_t> order_;
     std::vector<Instance> instances_;
+    std::vector<IndexRange> ranges_;
     std::vector<float> particleData_;
 };
 
