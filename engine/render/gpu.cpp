@@ -97,6 +97,22 @@ GpuCache::~GpuCache() {
     for (auto& set : textures_)
         for (auto& [k, t] : set) glDeleteTextures(1, &t.id);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+unsigned int GpuCache::WhiteWorldTexture() {
+    if (white_) return white_;
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return white_;
 }
 
 void GpuCache::Upload(GpuMesh& g, const Mesh& m) {

@@ -85,6 +85,10 @@ public:
     GpuTexture* TextureFor(const std::shared_ptr<Texture>& tex, bool srgb);
     // Frees the copies of assets that no longer exist or were not drawn for a while.
     void Collect();
+    // A white texel made like every world texture (sRGB, repeating, with its mip chain),
+    // bound where a draw has no texture: the rasteriser then needs one compiled variant of
+    // a program for textured and plain draws alike.
+    unsigned int WhiteWorldTexture();
 
     // A dynamic buffer for per-instance data, grown as needed; returns the byte offset of
     // the data in the buffer, which stays bound to GL_ARRAY_BUFFER.
@@ -98,7 +102,7 @@ private:
     void Upload(GpuMesh& g, const Mesh& m);
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_[2];
-    unsigned int instanceVbo_ = 0;
+    unsigned int instanceVbo_ = 0, white_ = 0;
     size_t instanceCapacity_ = 0, instanceCursor_ = 0;
     int frames_ = 0;
 };

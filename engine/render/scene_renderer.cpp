@@ -359,7 +359,7 @@ void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size
         glUniform1f(p.Uniform("uEmission"), first.emission);
         glUniform1i(p.Uniform("uHasTex"), first.texture != nullptr);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->id : 0);
+        glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->id : cache.WhiteWorldTexture());
     }
     const GpuMesh& mesh = *first.mesh;
     glBindVertexArray(mesh.vao);
@@ -422,7 +422,7 @@ void SceneRenderer::DrawView(const View& v, bool drawSky, float time, GpuCache& 
     DrawOpaque(v, cache, dc);
     if (drawSky && sun_.present) DrawSky(v, time, dc);
     DrawTransparent(v, cache, dc);
-    DrawParticles(v, dc);
+    DrawParticles(v, cache, dc);
     glDisable(GL_CULL_FACE);
 }
 
@@ -511,7 +511,8 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
 
 unsigned int SceneRenderer::CloudNoise() {
     if (cloudNoise_) return cloudNoise_;
-    constexpr int kSize = 256;
+    // Small enough to paint in a moment at the first frame; filtering smooths the rest.
+    constexpr int kSize = 128;
     const std::vector<uint8_t> rg = PaintCloudNoise(kSize);
     glGenTextures(1, &cloudNoise_);
     glBindTexture(GL_TEXTURE_2D, cloudNoise_);
@@ -524,7 +525,7 @@ unsigned int SceneRenderer::CloudNoise() {
     return cloudNoise_;
 }
 
-void SceneRenderer::DrawParticles(const View& v, DrawCounter& dc) {
+void SceneRenderer::DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc) {
     if (emitters_.empty()) return;
     if (!Ready(particles_, "particles", shaders::kParticleVertex, shaders::kParticleFragment)) return;
     Frustum fr(v.viewProj);
@@ -573,7 +574,7 @@ void SceneRenderer::DrawParticles(const View& v, DrawCounter& dc) {
         glUniform1i(particles_.Uniform("uHasTex"), e.texture != nullptr);
         glUniform1i(particles_.Uniform("uAdditive"), e.additive);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, e.texture ? e.texture->id : 0);
+        glBindTexture(GL_TEXTURE_2D, e.texture ? e.texture->id : cache.WhiteWorldTexture());
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
         dc.drawCalls++;
         dc.triangles += 2 * n;

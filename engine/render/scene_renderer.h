@@ -97,7 +97,7 @@ private:
     void DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawTransparent(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawSky(const View& v, float time, DrawCounter& dc);
-    void DrawParticles(const View& v, DrawCounter& dc);
+    void DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
                  DrawCounter& dc, const Program& p, bool depthOnly, const Frustum& frustum);
 
