@@ -11,6 +11,7 @@
 
 #include "app/setup.h"
 #include "bench/frame_timing.h"
+#include "bench/level_stage.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "engine/window/window.h"
@@ -18,19 +19,13 @@
 
 namespace {
 
-// One offscreen context for the process, shared by both stages.
-bool OpenContext(std::string* error) {
-    static ws::Window& context = *new ws::Window;
-    return context.isOpen() || context.OpenOffscreen(error);
-}
-
 struct PreviewStage {
     std::unique_ptr<ws::Engine> engine;
     std::unique_ptr<ws::RenderSystem> renderer;
     std::string error;
 
     bool Open() {
-        if (!OpenContext(&error)) return false;
+        if (!wsbench::OpenContext(&error)) return false;
         engine = std::make_unique<ws::Engine>();
         wsapp::RegisterAllTypes();
         ws::art::RegisterArt();
@@ -61,33 +56,8 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-struct LevelStage {
-    wsapp::Game game{
-        std::make_unique<ws::Engine>(ws::EngineConfig{.headless = true, .seed = 1, .dataDir = {}})};
-    std::unique_ptr<ws::RenderSystem> renderer;
-    std::string error;
-    int shown = -1;
-
-    bool Open() {
-        if (!OpenContext(&error)) return false;
-        wsapp::RegisterAllTypes();
-        if (!wsapp::AddModules(game, ws::ContentRoot(WS_CONTENT_DIR), error)) return false;
-        renderer = std::make_unique<ws::RenderSystem>(*game.engine);
-        if (!renderer->Init(&error)) return false;
-        renderer->SetOutput(1280, 720, true);
-        return true;
-    }
-    bool Show(int level) {
-        if (level == shown) return true;
-        if (!game.engine->LoadSceneNow("Level" + std::to_string(level), &error)) return false;
-        for (int i = 0; i < 180; ++i) game.engine->Step(1.0f / 60.0f);
-        shown = level;
-        return true;
-    }
-};
-
 void BM_DressedLevel1280x720(benchmark::State& state) {
-    static LevelStage& stage = *new LevelStage;
+    static wsbench::LevelStage& stage = *new wsbench::LevelStage;
     static bool ok = stage.Open();
     if (!ok || !stage.Show(static_cast<int>(state.range(0)))) {
         state.SkipWithError(stage.error.c_str());
