@@ -108,7 +108,9 @@ TEST(Clusters, VisibleRangesHoldEveryTriangleThatMeetsTheView) {
                 << "triangle " << t / 3 << " in view from " << view.eye.x << "," << view.eye.y << "," << view.eye.z;
         }
         EXPECT_LE(drawn, static_cast<int>(idx.size()));
-        if (inView == 0) EXPECT_TRUE(ranges.empty()) << "nothing in view, nothing drawn";
+        if (inView == 0) {
+            EXPECT_TRUE(ranges.empty()) << "nothing in view, nothing drawn";
+        }
     }
 }
 
