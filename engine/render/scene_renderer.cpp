@@ -109,22 +109,19 @@ bool SceneRenderer::Ready(Program& p, const char* name, const char* vertex, cons
     return false;
 }
 
-const Program* SceneRenderer::World(int taps) {
+const Program* SceneRenderer::World(int taps, std::string* error) {
     const int slot = taps <= 0 ? 0 : taps == 1 ? 1 : 2;
     static const char* const kDefines[3] = {"#define SHADOW_TAPS 0\n", "#define SHADOW_TAPS 1\n",
                                             "#define SHADOW_TAPS 4\n"};
     Program& p = worlds_[slot];
-    return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, nullptr, kDefines[slot]) ? &p
-                                                                                                      : nullptr;
+    return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, error, kDefines[slot]) ? &p
+                                                                                                    : nullptr;
 }
 
 bool SceneRenderer::Init(std::string* error, int shadowTaps) {
-    using namespace shaders;
     // The variant this quality draws with, so that a driver that cannot build it says so
     // now; the others, the shadow depth, sky and particle programs wait for their first draw.
-    const int slot = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 2;
-    const std::string defines = "#define SHADOW_TAPS " + std::to_string(shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 4) + "\n";
-    if (!Ready(worlds_[slot], "world", kWorldVertex, kWorldFragment, error, defines)) return false;
+    if (!World(shadowTaps, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);

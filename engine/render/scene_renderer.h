@@ -102,8 +102,8 @@ private:
                  DrawCounter& dc, const Program& p, bool depthOnly, const Frustum& frustum);
 
     // The world program for each shadow variant (0, 1, 4 taps), built when first needed;
-    // null when it does not build (logged once).
-    const Program* World(int taps);
+    // null when it does not build (the reason in `error`, else logged once).
+    const Program* World(int taps, std::string* error = nullptr);
     // Builds `p` on first use; false (logged once) when it does not build.
     bool Ready(Program& p, const char* name, const char* vertex, const char* fragment, std::string* error = nullptr,
                const std::string& defines = {});
