@@ -19,6 +19,7 @@ struct RenderQuality {
     int shadowMapSize = 2048;  // 0: no shadows
     int msaaSamples = 4;       // 0: none
     int shadowTaps = 4;        // look-ups in the shadow map per pixel: 1 (hard-edged) or 4
+    float shadowReach = 70;    // half the side of the shadowed square ahead of the viewer, m
 };
 RenderQuality QualityForLevel(int level);
 

@@ -271,8 +271,9 @@ void SceneRenderer::SetLighting(const Program& p, const View& v) const {
     }
 }
 
-void SceneRenderer::RenderShadows(const View& main, int size, int taps, GpuCache& cache, DrawCounter& dc) {
-    shadowsOn_ = size > 0 && taps > 0 && sun_.present && sun_.shadows &&
+void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc) {
+    const int size = q.shadowMapSize, taps = q.shadowTaps;
+    shadowsOn_ = size > 0 && taps > 0 && q.shadowReach > 0 && sun_.present && sun_.shadows &&
                  Ready(depth_, "shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     shadowTaps_ = shadowsOn_ ? taps : 0;
     if (!shadowsOn_) return;
@@ -297,7 +298,7 @@ void SceneRenderer::RenderShadows(const View& main, int size, int taps, GpuCache
     }
     // The play area: a square ahead of the viewer, snapped to whole texels so that the
     // shadows do not crawl as the view turns.
-    const float half = 70.0f, depthRange = 400.0f;
+    const float half = q.shadowReach, depthRange = 400.0f;
     Vector3 flatFwd{main.forward.x, 0, main.forward.z};
     Vector3 center = main.position + flatFwd.normalized() * (half * 0.5f);
     Quaternion rot = Quaternion::LookRotation(sun_.direction,

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/gpu.h"
 #include "engine/render/render_math.h"
+#include "engine/render/renderer.h"
 
 namespace ws {
 class Camera;
@@ -68,9 +69,9 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     View MakeView(Camera* cam, float aspect) const;
 
-    // The sun's shadow map around the main view; `size` 0 switches shadows off. `taps`: the
-    // look-ups per pixel (1 or 4) the world makes in it.
-    void RenderShadows(const View& main, int size, int taps, GpuCache& cache, DrawCounter& dc);
+    // The sun's shadow map around the main view, as the quality asks (map size 0 or no
+    // taps: no shadows).
+    void RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc);
     // One camera into the bound framebuffer (already cleared as the camera wants).
     void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
     bool hasSun() const { return sun_.present; }
