@@ -1,6 +1,7 @@
 // Pictures drawn in code from distance functions: the icons (star, lock, coin, bird, dog,
-// gun, pause, dog button, crosshair, a view of each hunting ground), the interface's rounded panels and buttons, and the
-// particle shapes (feather, smoke, flash, spark). Edges are anti-aliased by the distance.
+// gun, pause, dog button, crosshair, a view of each hunting ground), the interface's
+// rounded panels and buttons, and the particle shapes (feather, smoke, flash, spark).
+// Edges are anti-aliased by the distance.
 #include <functional>
 #include <map>
 #include <vector>
