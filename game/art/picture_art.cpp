@@ -143,23 +143,37 @@ std::shared_ptr<Texture> Star(const std::string& name, bool empty) {
 std::shared_ptr<Texture> GroundView(const std::string& name, const GroundLook& g) {
     Canvas c(128, g.grass);
     Field frame = [](Vector2 p) { return RoundBox(p, {}, {0.97f, 0.97f}, 0.3f); };
-    auto below = [](std::function<float(float)> h) -> Field { return [h](Vector2 p) { return p.y - h(p.x); }; };
+    auto below = [](std::function<float(float)> h) -> Field {
+        return [h](Vector2 p) { return p.y - h(p.x); };
+    };
     c.Fill(frame, kInk);
     Field inner = Grow(frame, -0.06f);
     // Each ground's own light: the wetland's grey, autumn's and the canyon's dusk.
     const std::string_view n = g.name;
-    const Color skyTop = n == "Wetland" ? Hex(0x8fa3ad) : n == "Autumn" ? Hex(0x7f9fc4) : n == "Canyon" ? Hex(0x5a4f86) : Hex(0x6ea6d8);
-    const Color skyLow = n == "Wetland" ? Hex(0xd9dcd2) : n == "Autumn" ? Hex(0xf3d6a4) : n == "Canyon" ? Hex(0xf29a5c) : Hex(0xe3eef2);
+    const Color skyTop = n == "Wetland"  ? Hex(0x8fa3ad)
+                         : n == "Autumn" ? Hex(0x7f9fc4)
+                         : n == "Canyon" ? Hex(0x5a4f86)
+                                         : Hex(0x6ea6d8);
+    const Color skyLow = n == "Wetland"  ? Hex(0xd9dcd2)
+                         : n == "Autumn" ? Hex(0xf3d6a4)
+                         : n == "Canyon" ? Hex(0xf29a5c)
+                                         : Hex(0xe3eef2);
     c.Fill(inner, Gradient(skyTop, skyLow));
-    auto in = [inner](Field f) -> Field { return [inner, f](Vector2 p) { return std::max(inner(p), f(p)); }; };
+    auto in = [inner](Field f) -> Field {
+        return [inner, f](Vector2 p) { return std::max(inner(p), f(p)); };
+    };
     const float rise = 0.12f + 0.1f * std::min(g.rimHeight / 20.0f, 2.0f);
-    auto far = [rise](float x) { return 0.05f + rise * (0.6f + 0.4f * std::sin(x * 3.1f + 0.7f)) + 0.05f * std::sin(x * 9.0f); };
+    auto far = [rise](float x) {
+        return 0.05f + rise * (0.6f + 0.4f * std::sin(x * 3.1f + 0.7f)) +
+               0.05f * std::sin(x * 9.0f);
+    };
     c.Fill(in(below(far)), [&](Vector2 p) {
         return p.y > 0.05f + rise * 0.85f ? g.hillsTop : Color::Lerp(g.hillsFar, g.hillsNear, 0.3f);
     });
     if (g.mesas > 0) {
         Field mesa = [](Vector2 p) {
-            return std::min(RoundBox(p, {-0.45f, 0.12f}, {0.3f, 0.3f}, 0.02f), RoundBox(p, {0.5f, 0.05f}, {0.22f, 0.22f}, 0.02f));
+            return std::min(RoundBox(p, {-0.45f, 0.12f}, {0.3f, 0.3f}, 0.02f),
+                            RoundBox(p, {0.5f, 0.05f}, {0.22f, 0.22f}, 0.02f));
         };
         c.Fill(in(mesa), Gradient(g.rock, g.worn));
     }
@@ -174,12 +188,16 @@ std::shared_ptr<Texture> GroundView(const std::string& name, const GroundLook& g
         c.Fill(in(pool), g.frozen ? Hex(0xdcecf4) : Hex(0x4f86a8));
     }
     Field tufts = [](Vector2 p) {
-        return std::min({Segment(p, {-0.7f, -0.85f}, {-0.74f, -0.62f}, 0.03f), Segment(p, {-0.62f, -0.85f}, {-0.55f, -0.6f}, 0.03f),
+        return std::min({Segment(p, {-0.7f, -0.85f}, {-0.74f, -0.62f}, 0.03f),
+                         Segment(p, {-0.62f, -0.85f}, {-0.55f, -0.6f}, 0.03f),
                          Segment(p, {-0.3f, -0.88f}, {-0.33f, -0.7f}, 0.03f)});
     };
     if (g.grassThin < 0.9f) c.Fill(in(tufts), g.grassTip);
     if (n == "Autumn") {  // a tree in its colours
-        c.Fill(in([](Vector2 p) { return Segment(p, {-0.5f, -0.1f}, {-0.5f, 0.25f}, 0.05f); }), Hex(0x4a3222));
+        c.Fill(in([](Vector2 p) {
+                   return Segment(p, {-0.5f, -0.1f}, {-0.5f, 0.25f}, 0.05f);
+               }),
+               Hex(0x4a3222));
         c.Fill(in([](Vector2 p) { return Circle(p, {-0.5f, 0.38f}, 0.24f); }), Hex(0xd2691e));
     }
     return c.Done(name);

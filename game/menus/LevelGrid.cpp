@@ -43,7 +43,8 @@ std::string LevelGrid::GroundsLine(const std::vector<std::string>& grounds, int 
     for (size_t i = 0; i < grounds.size();) {
         size_t end = i;
         while (end + 1 < grounds.size() && grounds[end + 1] == grounds[i]) ++end;
-        const int from = firstNumber + static_cast<int>(i), to = firstNumber + static_cast<int>(end);
+        const int from = firstNumber + static_cast<int>(i),
+                  to = firstNumber + static_cast<int>(end);
         if (!line.empty()) line += "  \u00b7  ";
         line += grounds[i] + " " + std::to_string(from);
         if (to > from) line += "\u2013" + std::to_string(to);
@@ -91,7 +92,8 @@ void LevelGrid::Awake() {
     for (int p = 0; p < pageCount; ++p)
         if (ws::GameObject* label = Child(pages->GetChild(p)->gameObject(), "Grounds"))
             if (auto* text = label->GetComponent<ws::Text>())
-                text->text = GroundsLine(pageGrounds[static_cast<size_t>(p)], pageFirst[static_cast<size_t>(p)]);
+                text->text = GroundsLine(pageGrounds[static_cast<size_t>(p)],
+                                         pageFirst[static_cast<size_t>(p)]);
 }
 
 // A padlock on every level the player cannot start yet.

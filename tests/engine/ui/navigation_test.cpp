@@ -137,7 +137,8 @@ TEST_F(NavigationTest, AScrollViewThatFollowsTheFocusBringsItsControlsIntoView) 
     scroll->vertical = false;
     scroll->movementType = ScrollRect::Clamped;
     for (int i = 0; i < 8; ++i)
-        ButtonBox("Item" + std::to_string(i), content->gameObject(), {i * 200.0f + 10, 20, 180, 160});
+        ButtonBox("Item" + std::to_string(i), content->gameObject(),
+                  {i * 200.0f + 10, 20, 180, 160});
     Frame();
     auto reach = [&](int steps) {
         for (int i = 0; i < steps; ++i) Lean("Horizontal", 1);
@@ -153,9 +154,9 @@ TEST_F(NavigationTest, AScrollViewThatFollowsTheFocusBringsItsControlsIntoView) 
         float lean;
         const char* to;
         float x;  // where the content sits: the focused item just inside the window
-    } steps[] = {{1, "Item3", -190}, {1, "Item4", -390}, {1, "Item5", -590}, {1, "Item6", -790},
-                 {1, "Item7", -990},  {1, "Item7", -990},  {-1, "Item6", -990},
-                 {-1, "Item5", -990}, {-1, "Item4", -810}, {-1, "Item3", -610}};
+    } steps[] = {{1, "Item3", -190},  {1, "Item4", -390}, {1, "Item5", -590},  {1, "Item6", -790},
+                 {1, "Item7", -990},  {1, "Item7", -990}, {-1, "Item6", -990}, {-1, "Item5", -990},
+                 {-1, "Item4", -810}, {-1, "Item3", -610}};
     for (const Step& s : steps) {
         Lean("Horizontal", s.lean);
         EXPECT_EQ(Focus(), s.to) << s.to;
