@@ -71,6 +71,12 @@ Vector2 CentreOf(const Selectable* s) {
     return (c[0] + c[2]) * 0.5f;
 }
 
+// Whether a press at the control's centre would land on something else.
+bool Covered(const Selectable* s) {
+    Graphic* top = ui::RaycastTarget(CentreOf(s));
+    return !top || !IsWithin(top->gameObject(), s->gameObject());
+}
+
 Vector2 DirectionOf(const InputSystem& in) {
     float x = in.Axis("Horizontal"), y = in.Axis("Vertical");
     // One axis at a time, the one leaning further.
@@ -95,9 +101,13 @@ void EventSystem::Navigate(const InputSystem& in, double now) {
         heldDirection_ = {};
         return;
     }
-    // A control that closed or got covered hands the focus to the nearest one left.
-    Selectable* f = focus_.get();
-    if (navigating_ && (!f || !f->IsInteractable())) MoveFocus({});
+    // A control that closed or got covered (a panel or the loading screen over it) hands the
+    // focus to the nearest one left; with none left, no focus shows until one comes.
+    auto lost = [](Selectable* s) { return !s || !s->IsInteractable() || Covered(s); };
+    if (navigating_ && lost(focus_.get())) {
+        MoveFocus({});
+        if (lost(focus_.get())) focus_ = nullptr;
+    }
 
     Vector2 dir = DirectionOf(in);
     bool move = false;

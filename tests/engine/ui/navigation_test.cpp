@@ -78,6 +78,13 @@ TEST_F(NavigationTest, CoveredInertAndLockedControlsAreOutOfReach) {
     ws::GameObject::Find("D")->SetActive(false);
     Frame();
     EXPECT_EQ(Focus(), "A");
+    // A screen over everything (the loading screen) leaves no focus to show, until it goes.
+    Image* cover = ImageBox("Cover", canvas, {0, 0, 1920, 1080});
+    Frame();
+    EXPECT_EQ(Focus(), "-");
+    cover->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(Focus(), "A");
     // A tap hides it; a locked cursor (the game's look) allows none.
     Tap(1, {1500, 900});
     EXPECT_EQ(Focus(), "-");
