@@ -318,7 +318,11 @@ TEST_F(GroundsTest, NothingSolidStandsOnTheDogsStraightRunsIntoTheField) {
                         for (int k = 0; k <= steps; ++k) {
                             ws::Vector3 p =
                                 from + way * (static_cast<float>(k) / static_cast<float>(steps));
-                            p.y = ws::art::GroundHeight(g, p.x, p.z) + 0.4f;
+                            // The dog walks over ice.
+                            float floor = ws::art::GroundHeight(g, p.x, p.z);
+                            if (g.frozen && ws::art::PoolAt(g, p.x, p.z))
+                                floor = std::max(floor, g.waterLevel);
+                            p.y = floor + 0.4f;
                             for (ws::Collider* c : ws::Physics::OverlapSphere(p, 0.3f)) {
                                 ws::GameObject* go = c->gameObject();
                                 const int layer = go->layer();
