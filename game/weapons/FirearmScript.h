@@ -31,7 +31,6 @@ public:
     // Fills the shared fields and operations once, for the weapon scripts to inherit.
     static void EnsureReflected();
 
-    static constexpr float kRecoilScale = 20;  // view kick per unit of recoil per second
     static constexpr float kNormalRecoil = 5;
     static constexpr float kAimRecoil = 1;
     static constexpr float kTriggerPressed = 0.1f;  // an axis above this counts as pressed

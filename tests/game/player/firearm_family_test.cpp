@@ -307,7 +307,7 @@ TEST_F(FamilyTest, TheRevolverKicksHardAndReloadsChamberByChamber) {
     });
     const float before = Look()->rotationY;
     ShootOnce();
-    EXPECT_NEAR(Look()->rotationY - before, 10 * kDt * FirearmScript::kRecoilScale, 1e-3f);
+    EXPECT_NEAR(Look()->rotationY - before, 10 * camerarotate::kKickPerRecoil, 1e-3f);
     for (int i = 0; i < 2; ++i) {
         RunFor(0.35f);
         ShootOnce();
