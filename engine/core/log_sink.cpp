@@ -17,8 +17,10 @@ LogSink* LogSink::RunLog() { return g_runLog; }
 bool LogSink::OpenFile(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "a");
-    if (file_) g_runLog = this;
-    else if (g_runLog == this) g_runLog = nullptr;
+    if (file_)
+        g_runLog = this;
+    else if (g_runLog == this)
+        g_runLog = nullptr;
     return file_ != nullptr;
 }
 

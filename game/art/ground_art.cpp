@@ -25,10 +25,19 @@ std::shared_ptr<Mesh> MakeAutumnTree(int variant) {
     const Color leaves[2][3] = {{Hex(0xd9822b), Hex(0xe8b13a), Hex(0xc4612a)},
                                 {Hex(0xb5382a), Hex(0xd0552e), Hex(0x8f2f25)}};
     const Color* leaf = leaves[variant == 0 ? 0 : 1];
-    Crown(b, rng, h,
-          {{0, h + 1.7f, 0}, {2.7f, 2.2f, 2.7f}, 0.14f, 17 + static_cast<uint64_t>(variant), 5,
-           1.26f, 0.6f, 1.8f, 0.5f, 1.7f, 0.8f, 1.15f},
-          leaf[0], [leaf](int i, Rng&) { return leaf[i % 3]; });
+    const CrownShape crown{.top = {0, h + 1.7f, 0},
+                           .topRadii = {2.7f, 2.2f, 2.7f},
+                           .topLumps = 0.14f,
+                           .topSeed = 17 + static_cast<uint64_t>(variant),
+                           .count = 5,
+                           .step = 1.26f,
+                           .turn = 0.6f,
+                           .reach = 1.8f,
+                           .low = 0.5f,
+                           .high = 1.7f,
+                           .smallest = 0.8f,
+                           .largest = 1.15f};
+    Crown(b, rng, h, crown, leaf[0], [leaf](int i, Rng&) { return leaf[i % 3]; });
     return b.Build("Tree/Autumn");
 }
 

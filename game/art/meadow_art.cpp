@@ -26,8 +26,8 @@ void Crown(MeshBuilder& b, Rng& rng, float h, const CrownShape& s, Color topLeaf
     for (int i = 0; i < s.count; ++i) {
         float a = static_cast<float>(i) * s.step + rng.Range(0, s.turn);
         Vector3 c{std::cos(a) * s.reach, h + rng.Range(s.low, s.high), std::sin(a) * s.reach};
-        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(s.smallest, s.largest), leaf(i, rng),
-               0.15f, rng.Next());
+        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(s.smallest, s.largest), leaf(i, rng), 0.15f,
+               rng.Next());
     }
 }
 
@@ -55,10 +55,20 @@ std::shared_ptr<Mesh> MakeBroadleaf(int variant) {
     float h = variant == 0 ? 4.2f : 3.4f;
     ForkedTrunk(b, h, kBark, kBarkLight);
     Color leaf = variant == 0 ? kLeaf : kLeafWarm;
-    Crown(b, rng, h,
-          {{0, h + 1.6f, 0}, {2.6f, 2.1f, 2.6f}, 0.12f, 7 + static_cast<uint64_t>(variant), 4,
-           1.57f, 0.8f, 1.7f, 0.6f, 1.6f, 0.85f, 1.15f},
-          leaf, [leaf](int, Rng& r) { return Shade(leaf, r.Range(-0.12f, 0.1f)); });
+    const CrownShape crown{.top = {0, h + 1.6f, 0},
+                           .topRadii = {2.6f, 2.1f, 2.6f},
+                           .topLumps = 0.12f,
+                           .topSeed = 7 + static_cast<uint64_t>(variant),
+                           .count = 4,
+                           .step = 1.57f,
+                           .turn = 0.8f,
+                           .reach = 1.7f,
+                           .low = 0.6f,
+                           .high = 1.6f,
+                           .smallest = 0.85f,
+                           .largest = 1.15f};
+    Crown(b, rng, h, crown, leaf,
+          [leaf](int, Rng& r) { return Shade(leaf, r.Range(-0.12f, 0.1f)); });
     return b.Build("Tree/Broadleaf");
 }
 

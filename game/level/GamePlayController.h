@@ -28,9 +28,10 @@ public:
     void UpdateInfo(int birdHunted2, int pointsScored2, int birdsFetched2);
     // A weapon that keeps its own score (the gun's shot resolution, the bow) reports its
     // running figures under its own object id, so a weapon made after another has gone keeps
-    // a slot of its own, and the figures of the one that went still count. Hunted birds and points are the sum of every
-    // weapon's report; the fetched count is the dog's running count for the whole level,
-    // which goes to whichever weapon is in hand, so the largest report is the latest.
+    // a slot of its own, and the figures of the one that went still count. Hunted birds and
+    // points are the sum of every weapon's report; the fetched count is the dog's running
+    // count for the whole level, which goes to whichever weapon is in hand, so the largest
+    // report is the latest.
     void ReportWeapon(const ws::Component* weapon, int hunted, int points, int fetched);
     void LevelClear();
     // For scene bindings: raise a target by one.

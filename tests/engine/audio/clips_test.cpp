@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "game/sounds/clip_names.h"
 #include "game/sounds/game_clips.h"
-#include "engine/core/engine.h"
 #include "platform/assets.h"
 
 namespace wstest {

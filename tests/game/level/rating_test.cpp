@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "game/common/SavedKeys.h"
-#include "platform/prefs.h"
 #include "platform/component.h"
+#include "platform/prefs.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace wstest {

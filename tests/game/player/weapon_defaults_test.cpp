@@ -1,12 +1,12 @@
 // The creation defaults of every script on the shared skeleton, firearms and melee and fire
 // weapons alike: made through the type registry, as a prefab makes them, each row the values
 // that set the script apart and, in `own`, the fields only that script has.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "game/weapons/FirearmScript.h"
 #include "game/weapons/Thumper.h"
