@@ -141,12 +141,15 @@ void Engine::RunUpdates(int which) {
     for (size_t i = 0; i < n; ++i) {
         auto* c = static_cast<Component*>(detail::LookupObject(behaviours_[i].id));
         if (!c) continue;
+        // Most behaviours have one or two of the three: the others skip the active check.
+        const TypeInfo* t = c->type();
+        if (!t || !(which == 0 ? t->hasUpdate : which == 1 ? t->hasLateUpdate : t->hasFixedUpdate))
+            continue;
         const auto& st = c->engineState(ws::EngineOnly());
         if (!st.started || !c->isActiveAndEnabled()) continue;
-        const TypeInfo* t = c->type();
-        if (which == 0 && t->hasUpdate) c->Update();
-        else if (which == 1 && t->hasLateUpdate) c->LateUpdate();
-        else if (which == 2 && t->hasFixedUpdate) c->FixedUpdate();
+        if (which == 0) c->Update();
+        else if (which == 1) c->LateUpdate();
+        else c->FixedUpdate();
     }
 }
 
