@@ -243,7 +243,8 @@ void WorldImpl::AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* ride
     if (kind == Entry::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
     obj->forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    s.entry = {kind, s.collider, rider};
+    s.entry = {kind, s.collider, rider,
+               kind == Entry::Static && s.kind == ColliderState::Shape::Terrain};
     obj->setUserPointer(&s.entry);
     s.body = rider;
     s.object = std::move(obj);
