@@ -17,6 +17,14 @@ protected:
         Box("bird", {0, 0, 10}, {1, 1, 1}, kBird);
         Box("far", {0, 0, 15}, {1, 1, 1}, Layers::kIgnoreRaycast);
     }
+    // A 3x3 field over 10x10 from (-5, -5) that rises along x from 0 to 4.
+    TerrainCollider* Slope() {
+        auto* terrain = Object("ground", {-5, 0, -5})->AddComponent<TerrainCollider>();
+        terrain->samplesX = terrain->samplesZ = 3;
+        terrain->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
+        terrain->size = {10, 4, 10};
+        return terrain;
+    }
 };
 
 struct RayCase {
@@ -199,12 +207,7 @@ TEST_F(QueryTest, LinecastAndSphereCastStopAtTheFirstSurface) {
 }
 
 TEST_F(QueryTest, RaysLandOnTerrainAndMeshSurfaces) {
-    // A 3x3 field over 10x10 that rises along x from 0 to 4.
-    GameObject* ground = Object("ground", {-5, 0, -5});
-    auto* terrain = ground->AddComponent<TerrainCollider>();
-    terrain->samplesX = terrain->samplesZ = 3;
-    terrain->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
-    terrain->size = {10, 4, 10};
+    TerrainCollider* terrain = Slope();
     RaycastHit hit;
     for (float x : {-4.0f, 0.0f, 2.5f}) {
         SCOPED_TRACE(x);
@@ -234,11 +237,7 @@ TEST_F(QueryTest, RaysLandOnTerrainAndMeshSurfaces) {
 // stands before the slope, and the slope's hit is the same to the last bit with or without a
 // box behind it.
 TEST_F(QueryTest, ARayMeetsWhicheverComesFirstOfTheGroundAndAnObject) {
-    GameObject* ground = Object("ground", {-5, 0, -5});
-    auto* terrain = ground->AddComponent<TerrainCollider>();
-    terrain->samplesX = terrain->samplesZ = 3;
-    terrain->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
-    terrain->size = {10, 4, 10};
+    TerrainCollider* terrain = Slope();
     const Vector3 from{-4, 3, 0}, along{1, 0, 0};
     RaycastHit bare;
     ASSERT_TRUE(Physics::Raycast(from, along, bare, 50));
