@@ -223,6 +223,7 @@ void weaponselector::InitCurrentWeaponAmmo(int amount) {
 }
 
 void weaponselector::UpdateCurrentWeaponAmmo(int amount) {
+    if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);  // a blade may start first
     if (previousWeapon >= 0 && previousWeapon < static_cast<int>(WeaponsAmmo.size()))
         WeaponsAmmo[static_cast<size_t>(previousWeapon)] = amount;
 }

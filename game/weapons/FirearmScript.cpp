@@ -125,7 +125,12 @@ void FirearmScript::Ready() {
     }
     if (!inventory) {
         if (ws::GameObject* p = player.get()) inventory = p->GetComponent<weaponselector>();
-        if (inventory) TellInventory("InitCurrentWeaponAmmo", ammo);
+        if (inventory) {
+            if (CountsRounds())
+                TellInventory("InitCurrentWeaponAmmo", ammo);
+            else
+                TellInventory("UpdateCurrentWeaponAmmo", -1);
+        }
     }
     TellInventory("showAIM", true);
     // The read-out shows the magazine from the first frame.

@@ -130,6 +130,8 @@ protected:
     virtual void ReloadCommand();
     // Whether "ThrowGrenade" throws from this weapon (the fire bottle keeps its hand).
     virtual bool ReadsGrenade() const { return true; }
+    // Whether it fires rounds the read-out counts; a blade's reserve is -1, shown as nothing.
+    virtual bool CountsRounds() const { return true; }
     // The readying step, run at start and on "doNormal".
     void Ready();
     // "Fire1" held, unless the press is held back (FiringHeldBack): then it stays held back

@@ -182,6 +182,11 @@ TEST_F(PlayerPrefabTest, EachMeleeAndFireWeaponComesIntoTheHandReadyAndFiresWith
         EXPECT_TRUE(script->weaponfirer && script->inventory);
         EXPECT_FALSE(script->ShopFigures().empty()) << "the shop shows its own figures";
         EXPECT_FLOAT_EQ(raycastfire::instance->range, script->range);
+        // Blades and the saw fire no rounds: the read-out shows no count; the fire weapons
+        // count their fuel or bottles.
+        const bool blade = std::string(name) != "Flamethrower" && std::string(name) != "Molotov";
+        EXPECT_EQ(TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Ammo/Value").empty(), blade)
+            << TextAt("LevelUI/Canvas/PlayScreen/PlayerHUD/Ammo/Value");
         bullets = 0;
         input_->HoldButton("Fire1");
         RunFor(1.5f);
