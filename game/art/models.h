@@ -88,6 +88,8 @@ Vector3 GunMuzzle(const std::string& type);
 // The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
 // providers of meshes and of the pulse's glowing material.
 void RegisterLauncherArt();
+// A gun icon's size in pixels.
+inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
 // The firearm family's meshes ("Gun/Pistol", "Gun/Minigun", ...; null for another name)
 // and a gun's side-view icon traced from its mesh.
 std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name);
