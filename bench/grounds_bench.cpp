@@ -10,6 +10,7 @@
 
 #include "app/setup.h"
 #include "bench/frame_timing.h"
+#include "bench/level_stage.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "engine/window/window.h"
@@ -18,42 +19,19 @@ namespace {
 
 const char* const kGrounds[] = {"Meadow", "Wetland", "Autumn", "Highland", "Canyon"};
 
-struct Stage {
-    ws::Window context;
-    wsapp::Game game{
-        std::make_unique<ws::Engine>(ws::EngineConfig{.headless = true, .seed = 1, .dataDir = {}})};
-    std::unique_ptr<ws::RenderSystem> renderer;
-    std::string error, shown;
-
-    bool Open() {
-        if (!context.OpenOffscreen(&error)) return false;
-        wsapp::RegisterAllTypes();
-        if (!wsapp::AddModules(game, ws::ContentRoot(WS_CONTENT_DIR), error)) return false;
-        renderer = std::make_unique<ws::RenderSystem>(*game.engine);
-        if (!renderer->Init(&error)) return false;
-        renderer->SetOutput(1280, 720, true);
-        return true;
-    }
-    bool Show(const std::string& ground) {
-        if (ground == shown) return true;
-        for (const ws::LevelRow& row : game.scenes->levels())
-            if (row.ground == ground) {
-                if (!game.engine->LoadSceneNow("Level" + std::to_string(row.number), &error))
-                    return false;
-                for (int i = 0; i < 180; ++i) game.engine->Step(1.0f / 60.0f);
-                shown = ground;
-                return true;
-            }
-        error = "no level on " + ground;
-        return false;
-    }
-};
+// The first level of a ground's region.
+bool ShowGround(wsbench::LevelStage& stage, const std::string& ground) {
+    for (const ws::LevelRow& row : stage.game.scenes->levels())
+        if (row.ground == ground) return stage.Show(row.number);
+    stage.error = "no level on " + ground;
+    return false;
+}
 
 void BM_GroundFrame1280x720(benchmark::State& state) {
     // Kept to the end of the process: the engine's object table outlives no static.
-    static Stage& stage = *new Stage;
+    static wsbench::LevelStage& stage = *new wsbench::LevelStage;
     static bool ok = stage.Open();
-    if (!ok || !stage.Show(kGrounds[state.range(0)])) {
+    if (!ok || !ShowGround(stage, kGrounds[state.range(0)])) {
         state.SkipWithError(stage.error.c_str());
         return;
     }

@@ -1,30 +1,33 @@
-// Frame time of a level-like scene (the meadow with its scenery, five birds, the dog and the
-// gun in hand) drawn offscreen at 1280x720 on whatever GL the machine has (llvmpipe without
-// a GPU), per quality level, with the draw calls and triangles of a frame.
+// Frame time of the renderer at 1280x720 on whatever GL the machine has (llvmpipe without a
+// GPU), per quality level, with the draw calls and triangles of a frame:
+//   LevelFrame1280x720   the art preview: the meadow with its scenery, five birds, the dog
+//                        and the gun in hand
+//   DressedLevel1280x720 a played level three seconds in (birds up, the dog out, the HUD),
+//                        argument: the level (8 meadow, 11 wetland), the quality level
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "app/setup.h"
 #include "bench/frame_timing.h"
-#include "engine/core/register.h"
+#include "bench/level_stage.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
-#include "engine/ui/register.h"
 #include "engine/window/window.h"
 #include "game/art/art.h"
 
 namespace {
 
-struct Stage {
-    ws::Window context;
+struct PreviewStage {
     std::unique_ptr<ws::Engine> engine;
     std::unique_ptr<ws::RenderSystem> renderer;
     std::string error;
 
     bool Open() {
-        if (!context.OpenOffscreen(&error)) return false;
+        if (!wsbench::OpenContext(&error)) return false;
         engine = std::make_unique<ws::Engine>();
-        ws::RegisterCoreTypes();
-        ws::RegisterUiTypes();
-        ws::art::RegisterArtTypes();
+        wsapp::RegisterAllTypes();
         ws::art::RegisterArt();
         if (!ws::InstallSceneFiles(*engine, WS_CONTENT_DIR, &error)) return false;
         auto list = engine->sceneList();
@@ -41,7 +44,7 @@ struct Stage {
 
 void BM_LevelFrame1280x720(benchmark::State& state) {
     // Kept to the end of the process: the engine's object table outlives no static.
-    static Stage& stage = *new Stage;
+    static PreviewStage& stage = *new PreviewStage;
     static bool ok = stage.Open();
     if (!ok) {
         state.SkipWithError(stage.error.c_str());
@@ -52,5 +55,21 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
     wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DressedLevel1280x720(benchmark::State& state) {
+    static wsbench::LevelStage& stage = *new wsbench::LevelStage;
+    static bool ok = stage.Open();
+    if (!ok || !stage.Show(static_cast<int>(state.range(0)))) {
+        state.SkipWithError(stage.error.c_str());
+        return;
+    }
+    stage.game.engine->qualityLevel = static_cast<int>(state.range(1));
+    stage.game.engine->Step(1.0f / 60.0f);
+    wsbench::TimeFrames(state, *stage.renderer);
+}
+BENCHMARK(BM_DressedLevel1280x720)
+    ->ArgsProduct({{8, 11}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -271,6 +271,11 @@ public:
     enum class State { Normal, Pressed, Disabled };
 
     bool interactable = true;
+    // Keyboard and controller focus: `navigable` false keeps the focus off it (a tap-only
+    // target such as the banner ad); `firstFocus` marks its screen's main control, where
+    // the focus starts when the keys are first used or its screen opens.
+    bool navigable = true;
+    bool firstFocus = false;
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::white();
     Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
@@ -363,10 +368,16 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     float minFlickSpeed = 250.0f;     // canvas units per second a release needs to glide on
+    // Keyboard and controller focus may move onto content scrolled out of the window, and
+    // the content scrolls to show the focused control.
+    bool scrollToFocus = false;
 
     Vector2 velocity;  // canvas units per second
 
     void StopMovement() { velocity = {}; }
+    // Moves the content the least way that brings `child` (a rectangle inside it) wholly
+    // into the window, or as much of it as fits, kept within the content's bounds.
+    void ScrollIntoView(const RectTransform& child);
     bool dragging() const { return dragging_; }
 
     void OnInitializePotentialDrag(const PointerEventData& e) override;

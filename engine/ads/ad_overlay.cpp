@@ -104,7 +104,7 @@ void AdOverlay::ShowBanner(int unit, const std::string& unitId, std::function<vo
     GameObject* banner = Build("Banner", Root());
     Place(banner, {0.5f, 1}, {0.5f, 1}, {320, 50}, {}, {0.5f, 1});
     Fill(banner, kPaper);
-    banner->AddComponent<Button>();
+    banner->AddComponent<Button>()->navigable = false;  // a tap target only, never the focus
     OnClick(banner, std::move(onClick));
 
     GameObject* badge = Build("Badge", banner);

@@ -16,6 +16,22 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+// A key, or a chord such as "ctrl+q": every part held, "ctrl" being either control key.
+template <typename Held>
+bool ChordHeld(const Held& keys, const std::string& name) {
+    size_t start = 0;
+    for (;;) {
+        const size_t plus = name.find('+', start + 1);
+        const std::string part =
+            name.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        const bool down =
+            part == "ctrl" ? keys.Has("left ctrl") || keys.Has("right ctrl") : keys.Has(part);
+        if (!down) return false;
+        if (plus == std::string::npos) return true;
+        start = plus + 1;
+    }
+}
+
 const char* kMouseNames[3] = {"left", "right", "middle"};
 
 // The other half of a stick: "leftx" pairs with "lefty".
@@ -186,7 +202,7 @@ void DeviceInput::Poll(InputFrame& frame, double now) {
         const bool analog = b.analog();
         switch (b.device) {
             case Binding::Device::Key:
-                held = keys_.Has(b.input);
+                held = ChordHeld(keys_, b.input);
                 break;
             case Binding::Device::Mouse:
                 if (b.input == "x" || b.input == "y") {

@@ -77,6 +77,8 @@ bool Binding::analog() const {
 }
 
 bool IsKnownKeyName(std::string_view name) {
+    // A chord with a control key: "Ctrl+Q".
+    if (name.size() > 5 && SameName(name.substr(0, 5), "Ctrl+")) name.remove_prefix(5);
     if (name.size() == 1)
         return std::isalnum(static_cast<unsigned char>(name[0])) || OneOf(name, kKeys);
     return OneOf(name, kKeys);

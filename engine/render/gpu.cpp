@@ -24,10 +24,11 @@ std::string ShaderSourceFor(const char* source, bool es) {
 
 namespace {
 
-bool CompileStage(GLenum stage, const char* source, const std::string& name, std::string* error,
-                  GLuint& out) {
+bool CompileStage(GLenum stage, const char* source, const std::string& defines, const std::string& name,
+                  std::string* error, GLuint& out) {
     out = glCreateShader(stage);
-    const std::string text = ShaderSourceFor(source, GlIsEs());
+    std::string text = ShaderSourceFor(source, GlIsEs());
+    if (!defines.empty()) text.insert(text.find('\n') + 1, defines);
     const char* src = text.c_str();
     glShaderSource(out, 1, &src, nullptr);
     glCompileShader(out);
@@ -51,10 +52,10 @@ Program::~Program() {
 }
 
 bool Program::Build(const std::string& name, const char* vertex, const char* fragment,
-                    std::string* error) {
+                    std::string* error, const std::string& defines) {
     GLuint vs = 0, fs = 0;
-    if (!CompileStage(GL_VERTEX_SHADER, vertex, name, error, vs)) return false;
-    if (!CompileStage(GL_FRAGMENT_SHADER, fragment, name, error, fs)) {
+    if (!CompileStage(GL_VERTEX_SHADER, vertex, defines, name, error, vs)) return false;
+    if (!CompileStage(GL_FRAGMENT_SHADER, fragment, defines, name, error, fs)) {
         glDeleteShader(vs);
         return false;
     }
@@ -96,6 +97,22 @@ GpuCache::~GpuCache() {
     for (auto& set : textures_)
         for (auto& [k, t] : set) glDeleteTextures(1, &t.id);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+unsigned int GpuCache::WhiteWorldTexture() {
+    if (white_) return white_;
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return white_;
 }
 
 void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
@@ -144,6 +161,7 @@ void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
         if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
             idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     g.indexCount = static_cast<int>(idx.size());
+    g.clusters = BuildClusters(m.vertices, idx);
 
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/clusters.h"
 #include "platform/renderer.h"
 
 namespace ws::render {
@@ -31,7 +32,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Compiles and links; on failure `error` holds the driver's log with the program's name.
-    bool Build(const std::string& name, const char* vertex, const char* fragment, std::string* error);
+    // `defines` ("#define NAME VALUE" lines) go right after the version line of both stages.
+    bool Build(const std::string& name, const char* vertex, const char* fragment, std::string* error,
+               const std::string& defines = {});
+    bool built() const { return id_ != 0; }
     void Use() const;
     int Uniform(const char* name) const;  // -1 when the program has none of that name
     unsigned int id() const { return id_; }
@@ -48,6 +52,7 @@ struct GpuMesh {
     int indexCount = 0;
     uint64_t revision = ~0ull;
     Vector3 boundsMin{}, boundsMax{};
+    std::vector<Cluster> clusters;  // empty: drawn whole
     std::weak_ptr<Mesh> source;
     bool used = false;
 };
@@ -80,6 +85,10 @@ public:
     GpuTexture* TextureFor(const std::shared_ptr<Texture>& tex, bool srgb);
     // Frees the copies of assets that no longer exist or were not drawn for a while.
     void Collect();
+    // A white texel made like every world texture (sRGB, repeating, with its mip chain),
+    // bound where a draw has no texture: the rasteriser then needs one compiled variant of
+    // a program for textured and plain draws alike.
+    unsigned int WhiteWorldTexture();
 
     // A dynamic buffer for per-instance data, grown as needed; returns the byte offset of
     // the data in the buffer, which stays bound to GL_ARRAY_BUFFER.
@@ -93,7 +102,7 @@ private:
     void Upload(GpuMesh& g, const Mesh& m);
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_[2];
-    unsigned int instanceVbo_ = 0;
+    unsigned int instanceVbo_ = 0, white_ = 0;
     size_t instanceCapacity_ = 0, instanceCursor_ = 0;
     int frames_ = 0;
 };

@@ -15,10 +15,13 @@
 namespace ws {
 
 RenderQuality QualityForLevel(int level) {
+    // A software rasteriser shades every sample of a multisampled pixel: multisampling costs
+    // as much as drawing the frame again per sample, so the levels trade it away first.
     switch (level) {
-        case 0: return {0.75f, 0, 0};
-        case 1: return {1.0f, 1024, 2};
-        default: return {1.0f, 2048, 4};
+        case 0: return {0.75f, 0, 0, 0, 0};
+        // Shadows over the field where birds fly and fall; beyond it they are a few pixels.
+        case 1: return {1.0f, 1024, 0, 1, 45};
+        default: return {1.0f, 2048, 0, 4, 70};
     }
 }
 
@@ -126,7 +129,7 @@ bool RenderSystem::Init(std::string* error) {
                      std::to_string(needed / 10) + "." + std::to_string(needed % 10);
         return false;
     }
-    if (!impl_->scene.Init(error)) return false;
+    if (!impl_->scene.Init(error, QualityForLevel(engine_.qualityLevel).shadowTaps)) return false;
     if (!impl_->ui.Init(error)) return false;
     if (!impl_->composite.Build("composite", render::shaders::kFullscreenVertex,
                                 render::shaders::kCompositeFragment, error))
@@ -174,7 +177,7 @@ void RenderSystem::Render() {
                 break;
             }
     }
-    if (mainCam) m.scene.RenderShadows(m.scene.MakeView(mainCam, aspect), q.shadowMapSize, m.cache, dc);
+    if (mainCam) m.scene.RenderShadows(m.scene.MakeView(mainCam, aspect), q, m.cache, dc);
 
     GLuint sceneFbo = m.targets.msFbo ? m.targets.msFbo : m.targets.fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);

@@ -18,6 +18,8 @@ struct RenderQuality {
     float renderScale = 1.0f;  // of the 3D view; the interface is always drawn at full size
     int shadowMapSize = 2048;  // 0: no shadows
     int msaaSamples = 4;       // 0: none
+    int shadowTaps = 4;        // look-ups in the shadow map per pixel: 1 (hard-edged) or 4
+    float shadowReach = 70;    // half the side of the shadowed square ahead of the viewer, m
 };
 RenderQuality QualityForLevel(int level);
 

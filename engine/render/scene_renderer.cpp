@@ -4,11 +4,14 @@
 #include "engine/render/gl.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/render/shaders.h"
 #include "platform/camera.h"
 #include "platform/effects.h"
 #include "platform/light.h"
+#include "platform/log.h"
 #include "platform/renderer.h"
 
 namespace ws::render {
@@ -39,7 +42,50 @@ bool SameBatch(const auto& a, const auto& b) {
            a.emission == b.emission;
 }
 
+// Tileable value noise for the clouds: the lattice wraps every `period` cells.
+float LatticeValue(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffffu) / 16777215.0f;
+}
+float TileNoise(float x, float y, int period) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const float tx = x - fx, ty = y - fy;
+    const float ux = tx * tx * (3 - 2 * tx), uy = ty * ty * (3 - 2 * ty);
+    auto wrap = [period](float v) { return ((static_cast<int>(v) % period) + period) % period; };
+    const int x0 = wrap(fx), y0 = wrap(fy), x1 = (x0 + 1) % period, y1 = (y0 + 1) % period;
+    const float a = LatticeValue(x0, y0) + (LatticeValue(x1, y0) - LatticeValue(x0, y0)) * ux;
+    const float b = LatticeValue(x0, y1) + (LatticeValue(x1, y1) - LatticeValue(x0, y1)) * ux;
+    return a + (b - a) * uy;
+}
+// Four octaves over a tile of 16 coarse cells; each octave shifts by whole cells, so the
+// tile still wraps.
+float CloudFbm(float x, float y) {
+    float v = 0, amp = 0.5f;
+    int period = 16;
+    for (int i = 0; i < 4; ++i) {
+        v += amp * TileNoise(x, y, period);
+        x = x * 2 + 17, y = y * 2 + 9;
+        period *= 2, amp *= 0.5f;
+    }
+    return v;
+}
+
 }  // namespace
+
+std::vector<uint8_t> PaintCloudNoise(int size) {
+    std::vector<uint8_t> rg(static_cast<size_t>(size) * static_cast<size_t>(size) * 2);
+    const float cell = 16.0f / static_cast<float>(size);
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const float x = static_cast<float>(i) * cell, y = static_cast<float>(j) * cell;
+            uint8_t* p = &rg[(static_cast<size_t>(j) * static_cast<size_t>(size) + static_cast<size_t>(i)) * 2];
+            p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(CloudFbm(x, y)) * 255.0f));
+            p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(CloudFbm(x + 0.35f, y + 0.35f)) * 255.0f));
+        }
+    return rg;
+}
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -47,14 +93,35 @@ SceneRenderer::~SceneRenderer() {
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (cloudNoise_) glDeleteTextures(1, &cloudNoise_);
 }
 
-bool SceneRenderer::Init(std::string* error) {
-    using namespace shaders;
-    if (!world_.Build("world", kWorldVertex, kWorldFragment, error)) return false;
-    if (!depth_.Build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
-    if (!sky_.Build("sky", kFullscreenVertex, kSkyFragment, error)) return false;
-    if (!particles_.Build("particles", kParticleVertex, kParticleFragment, error)) return false;
+bool SceneRenderer::Ready(Program& p, const char* name, const char* vertex, const char* fragment,
+                          std::string* error, const std::string& defines) {
+    if (p.built()) return true;
+    const std::string key = std::string(name) + defines;
+    if (std::find(failed_.begin(), failed_.end(), key) != failed_.end()) return false;
+    std::string why;
+    if (p.Build(name, vertex, fragment, &why, defines)) return true;
+    failed_.push_back(key);
+    if (error) *error = why;
+    else Log::Error(why);
+    return false;
+}
+
+const Program* SceneRenderer::World(int taps, std::string* error) {
+    const int slot = taps <= 0 ? 0 : taps == 1 ? 1 : 2;
+    static const char* const kDefines[3] = {"#define SHADOW_TAPS 0\n", "#define SHADOW_TAPS 1\n",
+                                            "#define SHADOW_TAPS 4\n"};
+    Program& p = worlds_[slot];
+    return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, error, kDefines[slot]) ? &p
+                                                                                                    : nullptr;
+}
+
+bool SceneRenderer::Init(std::string* error, int shadowTaps) {
+    // The variant this quality draws with, so that a driver that cannot build it says so
+    // now; the others, the shadow depth, sky and particle programs wait for their first draw.
+    if (!World(shadowTaps, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -204,8 +271,11 @@ void SceneRenderer::SetLighting(const Program& p, const View& v) const {
     }
 }
 
-void SceneRenderer::RenderShadows(const View& main, int size, GpuCache& cache, DrawCounter& dc) {
-    shadowsOn_ = size > 0 && sun_.present && sun_.shadows;
+void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc) {
+    const int size = q.shadowMapSize, taps = q.shadowTaps;
+    shadowsOn_ = size > 0 && taps > 0 && q.shadowReach > 0 && sun_.present && sun_.shadows &&
+                 Ready(depth_, "shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    shadowTaps_ = shadowsOn_ ? taps : 0;
     if (!shadowsOn_) return;
     if (size != shadowSize_) {
         if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -228,7 +298,7 @@ void SceneRenderer::RenderShadows(const View& main, int size, GpuCache& cache, D
     }
     // The play area: a square ahead of the viewer, snapped to whole texels so that the
     // shadows do not crawl as the view turns.
-    const float half = 70.0f, depthRange = 400.0f;
+    const float half = q.shadowReach, depthRange = 400.0f;
     Vector3 flatFwd{main.forward.x, 0, main.forward.z};
     Vector3 center = main.position + flatFwd.normalized() * (half * 0.5f);
     Quaternion rot = Quaternion::LookRotation(sun_.direction,
@@ -264,14 +334,15 @@ void SceneRenderer::RenderShadows(const View& main, int size, GpuCache& cache, D
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;
         while (e < order_.size() && items_[order_[e]].mesh == items_[order_[b]].mesh) ++e;
-        DrawRun(order_, b, e, cache, dc, depth_, true);
+        DrawRun(order_, b, e, cache, dc, depth_, true, fr);
         b = e;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size_t end,
-                            GpuCache& cache, DrawCounter& dc, const Program& p, bool depthOnly) {
+                            GpuCache& cache, DrawCounter& dc, const Program& p, bool depthOnly,
+                            const Frustum& frustum) {
     instances_.resize(end - begin);
     for (size_t i = begin; i < end; ++i) {
         const Item& it = items_[order[i]];
@@ -286,15 +357,31 @@ void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size
         glUniform1f(p.Uniform("uEmission"), first.emission);
         glUniform1i(p.Uniform("uHasTex"), first.texture != nullptr);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->id : 0);
+        glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->id : cache.WhiteWorldTexture());
     }
-    glBindVertexArray(first.mesh->vao);
+    const GpuMesh& mesh = *first.mesh;
+    glBindVertexArray(mesh.vao);
     size_t offset = cache.UploadInstances(instances_, 0, instances_.size());
-    GpuCache::BindInstanceAttributes(offset);
-    glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances_.size()));
-    dc.drawCalls++;
-    dc.triangles += static_cast<int64_t>(first.mesh->indexCount / 3) * static_cast<int64_t>(instances_.size());
+    if (mesh.clusters.empty()) {
+        GpuCache::BindInstanceAttributes(offset);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instances_.size()));
+        dc.drawCalls++;
+        dc.triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(instances_.size());
+        return;
+    }
+    // A large mesh: each copy draws only its clusters in the frustum.
+    for (size_t i = begin; i < end; ++i) {
+        VisibleRanges(mesh.clusters, items_[order[i]].model, frustum, ranges_);
+        if (ranges_.empty()) continue;
+        GpuCache::BindInstanceAttributes(offset + (i - begin) * sizeof(Instance));
+        for (const IndexRange& r : ranges_) {
+            glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<size_t>(r.first) * sizeof(uint32_t)), 1);
+            dc.drawCalls++;
+            dc.triangles += r.count / 3;
+        }
+    }
 }
 
 void SceneRenderer::DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc) {
@@ -306,31 +393,34 @@ void SceneRenderer::DrawView(const View& v, bool drawSky, float time, GpuCache& 
     glFrontFace(GL_CW);  // clockwise seen from the front, the meshes' convention
     glDisable(GL_BLEND);
 
-    world_.Use();
-    SetMat(world_, "uViewProj", v.viewProj);
-    SetMat(world_, "uLightViewProj", lightViewProj_);
-    SetLighting(world_, v);
-    glUniform1i(world_.Uniform("uTex"), 0);
-    glUniform1i(world_.Uniform("uShadowMap"), 1);
-    glUniform1i(world_.Uniform("uShadows"), shadowsOn_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
-    if (shadowSize_ > 0)
-        glUniform2f(world_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
+    world_ = World(shadowTaps_);
+    if (!world_) return;
+    const Program& w = *world_;
+    w.Use();
+    SetMat(w, "uViewProj", v.viewProj);
+    SetMat(w, "uLightViewProj", lightViewProj_);
+    SetLighting(w, v);
+    glUniform1i(w.Uniform("uTex"), 0);
+    if (shadowTaps_ > 0) {
+        glUniform1i(w.Uniform("uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glUniform2f(w.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
                     1.0f / static_cast<float>(shadowSize_));
-    glUniform1i(world_.Uniform("uPointCount"), static_cast<int>(points_.size()));
+    }
+    glUniform1i(w.Uniform("uPointCount"), static_cast<int>(points_.size()));
     static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
     static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
     for (size_t i = 0; i < points_.size(); ++i) {
         const PointLight& l = points_[i];
-        glUniform4f(world_.Uniform(kPos[i]), l.position.x, l.position.y, l.position.z, l.range);
-        glUniform3f(world_.Uniform(kColor[i]), l.color.r, l.color.g, l.color.b);
+        glUniform4f(w.Uniform(kPos[i]), l.position.x, l.position.y, l.position.z, l.range);
+        glUniform3f(w.Uniform(kColor[i]), l.color.r, l.color.g, l.color.b);
     }
 
     DrawOpaque(v, cache, dc);
     if (drawSky && sun_.present) DrawSky(v, time, dc);
     DrawTransparent(v, cache, dc);
-    DrawParticles(v, dc);
+    DrawParticles(v, cache, dc);
     glDisable(GL_CULL_FACE);
 }
 
@@ -352,7 +442,7 @@ void SceneRenderer::DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc) 
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;
         while (e < order_.size() && SameBatch(items_[order_[e]], items_[order_[b]])) ++e;
-        DrawRun(order_, b, e, cache, dc, world_, false);
+        DrawRun(order_, b, e, cache, dc, *world_, false, fr);
         b = e;
     }
 }
@@ -374,11 +464,11 @@ void SceneRenderer::DrawTransparent(const View& v, GpuCache& cache, DrawCounter&
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    world_.Use();
+    world_->Use();
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;
         while (e < order_.size() && SameBatch(items_[order_[e]], items_[order_[b]])) ++e;
-        DrawRun(order_, b, e, cache, dc, world_, false);
+        DrawRun(order_, b, e, cache, dc, *world_, false, fr);
         b = e;
     }
     glDepthMask(GL_TRUE);
@@ -391,7 +481,17 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    const unsigned int noise = CloudNoise();
+    if (!noise || !Ready(sky_, "sky", shaders::kFullscreenVertex, shaders::kSkyFragment)) {
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        return;
+    }
     sky_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, noise);
+    glUniform1i(sky_.Uniform("uCloudNoise"), 0);
     SetLighting(sky_, v);
     SetMat(sky_, "uInvViewProj", v.viewProj.Inverse());
     SetVec3(sky_, "uZenith", outdoors_.zenith);
@@ -407,8 +507,25 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawParticles(const View& v, DrawCounter& dc) {
+unsigned int SceneRenderer::CloudNoise() {
+    if (cloudNoise_) return cloudNoise_;
+    // Small enough to paint in a moment at the first frame; filtering smooths the rest.
+    constexpr int kSize = 128;
+    const std::vector<uint8_t> rg = PaintCloudNoise(kSize);
+    glGenTextures(1, &cloudNoise_);
+    glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kSize, kSize, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return cloudNoise_;
+}
+
+void SceneRenderer::DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc) {
     if (emitters_.empty()) return;
+    if (!Ready(particles_, "particles", shaders::kParticleVertex, shaders::kParticleFragment)) return;
     Frustum fr(v.viewProj);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied: blended and additive alike
@@ -455,7 +572,7 @@ void SceneRenderer::DrawParticles(const View& v, DrawCounter& dc) {
         glUniform1i(particles_.Uniform("uHasTex"), e.texture != nullptr);
         glUniform1i(particles_.Uniform("uAdditive"), e.additive);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, e.texture ? e.texture->id : 0);
+        glBindTexture(GL_TEXTURE_2D, e.texture ? e.texture->id : cache.WhiteWorldTexture());
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
         dc.drawCalls++;
         dc.triangles += 2 * n;

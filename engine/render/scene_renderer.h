@@ -3,12 +3,14 @@
 // world, then the weapon camera over it with a cleared depth).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/gpu.h"
 #include "engine/render/render_math.h"
+#include "engine/render/renderer.h"
 
 namespace ws {
 class Camera;
@@ -50,9 +52,15 @@ struct View {
     float farClip = 1000;
 };
 
+// The clouds' noise picture, `size` x `size` texels of two channels (the cover, and the
+// same noise shifted a third of a cell for their shading), wrapping at every edge.
+std::vector<uint8_t> PaintCloudNoise(int size);
+
 class SceneRenderer {
 public:
-    bool Init(std::string* error);
+    // Builds what a frame at this many shadow taps (0, 1 or 4) draws the world with; the
+    // rest is built when first drawn.
+    bool Init(std::string* error, int shadowTaps = 0);
     ~SceneRenderer();
 
     // Gathers this frame's renderers, lights, cameras and particles.
@@ -61,8 +69,9 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     View MakeView(Camera* cam, float aspect) const;
 
-    // The sun's shadow map around the main view; `size` 0 switches shadows off.
-    void RenderShadows(const View& main, int size, GpuCache& cache, DrawCounter& dc);
+    // The sun's shadow map around the main view, as the quality asks (map size 0 or no
+    // taps: no shadows).
+    void RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc);
     // One camera into the bound framebuffer (already cleared as the camera wants).
     void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
     bool hasSun() const { return sun_.present; }
@@ -89,11 +98,23 @@ private:
     void DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawTransparent(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawSky(const View& v, float time, DrawCounter& dc);
-    void DrawParticles(const View& v, DrawCounter& dc);
+    void DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
-                 DrawCounter& dc, const Program& p, bool depthOnly);
+                 DrawCounter& dc, const Program& p, bool depthOnly, const Frustum& frustum);
 
-    Program world_, depth_, sky_, particles_;
+    // The world program for each shadow variant (0, 1, 4 taps), built when first needed;
+    // null when it does not build (the reason in `error`, else logged once).
+    const Program* World(int taps, std::string* error = nullptr);
+    // Builds `p` on first use; false (logged once) when it does not build.
+    bool Ready(Program& p, const char* name, const char* vertex, const char* fragment, std::string* error = nullptr,
+               const std::string& defines = {});
+    unsigned int CloudNoise();
+
+    Program worlds_[3], depth_, sky_, particles_;
+    const Program* world_ = nullptr;
+    std::vector<std::string> failed_;
+    unsigned int cloudNoise_ = 0;
+    int shadowTaps_ = 0;
     unsigned int emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
     unsigned int shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
@@ -110,6 +131,7 @@ private:
     // Scratch, kept between frames to spare allocations.
     std::vector<size_t> order_;
     std::vector<Instance> instances_;
+    std::vector<IndexRange> ranges_;
     std::vector<float> particleData_;
 };
 

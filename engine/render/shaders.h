@@ -20,7 +20,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if SHADOW_TAPS > 0
 out vec4 vShadow;
+#endif
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     vec4 wp = M * vec4(aPos, 1.0);
@@ -32,7 +34,9 @@ void main() {
     vWorld = wp.xyz;
     vUv = aUv;
     vColor = aColor * iColor;
+#if SHADOW_TAPS > 0
     vShadow = uLightViewProj * wp;
+#endif
     gl_Position = uViewProj * wp;
 }
 )";
@@ -49,11 +53,16 @@ void main() {
     "uniform float uFogStart;\n"                                                              \
     "vec3 FogColor(vec3 d) {\n"                                                               \
     "    float s = max(dot(d, -uSunDir), 0.0);\n"                                             \
-    "    return uHorizon + uSunColor * pow(s, 6.0) * 0.18;\n"                                 \
+    "    float s2 = s * s;\n"                                                                 \
+    "    return uHorizon + uSunColor * (s2 * s2 * s2) * 0.18;\n"                              \
     "}\n"                                                                                     \
+    /* The sRGB curve from three square roots, within a quarter of a step of 8-bit colour: */ \
+    /* a software rasteriser pays several times more for pow. */                              \
     "vec3 ToSrgb(vec3 c) {\n"                                                                \
     "    c = clamp(c, 0.0, 1.0);\n"                                                          \
-    "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+    "    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                  \
+    "    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;\n" \
+    "    return mix(c * 12.92, curve, step(0.0031308, c));\n"                                 \
     "}\n"                                                                                     \
     "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                   \
     "    vec3 d = world - uCamPos;\n"                                                         \
@@ -67,32 +76,41 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#if SHADOW_TAPS > 0
 in vec4 vShadow;
-uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+#endif
+uniform sampler2D uTex;
 uniform int uHasTex;
 uniform int uFlat;
 uniform int uUnlit;
-uniform int uShadows;
 uniform float uEmission;
-uniform vec2 uShadowTexel;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 out vec4 fragColor;
 
+// SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 4 a rotated square of them (softer).
 float Shadow(vec3 n) {
-    if (uShadows == 0) return 1.0;
+#if SHADOW_TAPS > 0
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float facing = clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * (1.0 - facing);
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     float s = 0.0;
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.3) * uShadowTexel, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.3, -0.7) * uShadowTexel, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.3) * uShadowTexel, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.3, 0.7) * uShadowTexel, p.z - bias));
     return s * 0.25;
+#endif
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
@@ -161,18 +179,9 @@ uniform float uClouds;
 uniform float uTime;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
-float Fbm(vec2 p) {
-    float v = 0.0, a = 0.5;
-    for (int i = 0; i < 4; ++i) { v += a * Noise(p); p = p * 2.03 + vec2(17.0, 9.0); a *= 0.5; }
-    return v;
-}
-
+// Cloud noise, painted once: red the cover, green the same noise shifted for the shading.
+// One tile holds 16 cells of the coarsest octave.
+uniform sampler2D uCloudNoise;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - uCamPos);
@@ -183,11 +192,12 @@ void main() {
     col += uSunColor * (pow(s, 6.0) * 0.18 + pow(s, 90.0) * 0.35);
     if (h > 0.0) {
         vec2 uv = d.xz / (h + 0.12) * 0.9 + vec2(uTime * 0.004, uTime * 0.001);
-        float c = Fbm(uv);
+        vec2 n = texture(uCloudNoise, uv * (1.0 / 16.0)).rg;
+        float c = n.r;
         // More cover lowers the threshold; the clouds take the tint of the horizon.
         float lo = 0.42 - (uClouds - 1.0) * 0.16;
         c = smoothstep(lo, lo + 0.33, c) * smoothstep(0.0, 0.18, h) * min(uClouds, 1.0);
-        vec3 cloud = mix(vec3(0.72, 0.74, 0.80), vec3(1.0, 0.97, 0.92), clamp(Fbm(uv + 0.35) * 1.4 - 0.2, 0.0, 1.0));
+        vec3 cloud = mix(vec3(0.72, 0.74, 0.80), vec3(1.0, 0.97, 0.92), clamp(n.g * 1.4 - 0.2, 0.0, 1.0));
         cloud *= mix(vec3(1.0), clamp(uHorizon / vec3(0.62, 0.74, 0.86), 0.0, 1.6), 0.6);
         col = mix(col, cloud * (0.55 + 0.45 * length(uSunColor) / 1.7), c * 0.85);
     }

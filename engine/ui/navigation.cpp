@@ -1,4 +1,5 @@
 // Keyboard and controller focus for the event system (see event_system.h).
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,19 +23,43 @@ bool IsWithin(const GameObject* go, const GameObject* root) {
     return false;
 }
 
+// The scroll view that brings `go` into its window for the focus, or null.
+ScrollRect* ScrollingFor(GameObject* go) {
+    for (Transform* t = go ? go->transform()->parent() : nullptr; t; t = t->parent()) {
+        auto* scroll = t->gameObject()->GetComponent<ScrollRect>();
+        if (scroll && scroll->scrollToFocus && scroll->isActiveAndEnabled() && scroll->content &&
+            IsWithin(go, scroll->content->gameObject()))
+            return scroll;
+    }
+    return nullptr;
+}
+
 // Controls that take presses now and that a press at their centre would reach (not masked
-// off, not under another panel), in drawing order.
+// off, not under another panel), in drawing order; with them the ones a scroll view that
+// follows the focus holds out of its window, while some of its content is in reach.
 std::vector<Candidate> Candidates() {
-    std::vector<Candidate> out;
+    std::vector<Candidate> out, scrolledOff;
+    std::vector<ScrollRect*> reachable;
     for (Canvas* canvas : ui::RootCanvases())
         ui::VisitGraphics(*canvas, [&](const ui::GraphicVisit& v) {
             GameObject* go = v.graphic->gameObject();
             auto* s = go->GetComponent<Selectable>();
-            if (!s || s->targetGraphic.get() != v.graphic || !s->IsInteractable()) return;
+            if (!s || !s->navigable || s->targetGraphic.get() != v.graphic || !s->IsInteractable())
+                return;
             Vector2 c = v.placement->toScreen.Apply(v.placement->rect.center());
             Graphic* top = ui::RaycastTarget(c);
-            if (top && IsWithin(top->gameObject(), go)) out.push_back({s, c});
+            ScrollRect* scroll = ScrollingFor(go);
+            if (top && IsWithin(top->gameObject(), go)) {
+                out.push_back({s, c});
+                if (scroll) reachable.push_back(scroll);
+            } else if (scroll) {
+                scrolledOff.push_back({s, c});
+            }
         });
+    for (const Candidate& c : scrolledOff)
+        if (std::find(reachable.begin(), reachable.end(), ScrollingFor(c.control->gameObject())) !=
+            reachable.end())
+            out.push_back(c);
     return out;
 }
 
@@ -44,6 +69,12 @@ Vector2 CentreOf(const Selectable* s) {
     Vector2 c[4];
     rt->GetScreenCorners(c);
     return (c[0] + c[2]) * 0.5f;
+}
+
+// Whether a press at the control's centre would land on something else.
+bool Covered(const Selectable* s) {
+    Graphic* top = ui::RaycastTarget(CentreOf(s));
+    return !top || !IsWithin(top->gameObject(), s->gameObject());
 }
 
 Vector2 DirectionOf(const InputSystem& in) {
@@ -70,9 +101,13 @@ void EventSystem::Navigate(const InputSystem& in, double now) {
         heldDirection_ = {};
         return;
     }
-    // A control that closed or got covered hands the focus to the nearest one left.
-    Selectable* f = focus_.get();
-    if (navigating_ && (!f || !f->IsInteractable())) MoveFocus({});
+    // A control that closed or got covered (a panel or the loading screen over it) hands the
+    // focus to the nearest one left; with none left, no focus shows until one comes.
+    auto lost = [](Selectable* s) { return !s || !s->IsInteractable() || Covered(s); };
+    if (navigating_ && lost(focus_.get())) {
+        MoveFocus({});
+        if (lost(focus_.get())) focus_ = nullptr;
+    }
 
     Vector2 dir = DirectionOf(in);
     bool move = false;
@@ -108,8 +143,10 @@ void EventSystem::Navigate(const InputSystem& in, double now) {
     }
 }
 
-// With no direction: the control nearest to where the focus was (the top-left one at
-// first). With one: the nearest control that way, a sideways step counting double.
+// With no direction: the screen's main control (`firstFocus`) when one is in reach, else
+// the control nearest to where the focus was (the top-left one at first). With one: the
+// nearest control that way, a sideways step counting double. A control in a scroll view
+// that follows the focus is scrolled into its window.
 void EventSystem::MoveFocus(Vector2 direction) {
     std::vector<Candidate> all = Candidates();
     Selectable* current = focus_.get();
@@ -119,6 +156,10 @@ void EventSystem::MoveFocus(Vector2 direction) {
     for (Candidate& c : all) {
         float score;
         if (direction == Vector2{}) {
+            if (c.control->firstFocus) {
+                best = &c;
+                break;
+            }
             score = focusKnown_ ? (c.centre - from).sqrMagnitude()
                                 : -c.centre.y * 4.0f + c.centre.x;  // top first, then left
         } else {
@@ -136,6 +177,11 @@ void EventSystem::MoveFocus(Vector2 direction) {
     focus_ = best->control;
     focusAt_ = best->centre;
     focusKnown_ = true;
+    if (ScrollRect* scroll = ScrollingFor(best->control->gameObject()))
+        if (auto* rt = best->control->GetComponent<RectTransform>()) {
+            scroll->ScrollIntoView(*rt);
+            focusAt_ = CentreOf(best->control);
+        }
 }
 
 }  // namespace ws

@@ -42,6 +42,7 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
         .field("inertia", &ScrollRect::inertia)
         .field("decelerationRate", &ScrollRect::decelerationRate)
         .field("minFlickSpeed", &ScrollRect::minFlickSpeed)
+        .field("scrollToFocus", &ScrollRect::scrollToFocus)
         .operation("StopMovement", &ScrollRect::StopMovement);
 }
 
@@ -93,6 +94,30 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     if (!horizontal) p.x = cur.x;
     if (!vertical) p.y = cur.y;
     content->anchoredPosition = p;
+}
+
+void ScrollRect::ScrollIntoView(const RectTransform& child) {
+    if (!content || !content->gameObject()) return;
+    const RectTransform* view = viewport ? viewport.get() : GetComponent<RectTransform>();
+    if (!view) return;
+    ui::Affine2 inv;
+    if (!ui::Resolve(content->gameObject(), true).toScreen.Invert(inv)) return;
+    Vector2 vLo, vHi, lo, hi;
+    BoundsIn(*view, inv, vLo, vHi);
+    BoundsIn(child, inv, lo, hi);
+    Vector2 shift;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? horizontal : vertical)) continue;
+        float s = 0;
+        if (At(lo, axis) < At(vLo, axis))
+            s = At(vLo, axis) - At(lo, axis);
+        else if (At(hi, axis) > At(vHi, axis))
+            s = std::max(At(vHi, axis) - At(hi, axis), At(vLo, axis) - At(lo, axis));
+        Slot(shift, axis) = s;
+    }
+    if (shift == Vector2{}) return;
+    StopMovement();
+    SetContentPosition(content->anchoredPosition + shift + Offset(shift));
 }
 
 void ScrollRect::AddSample(double time) {

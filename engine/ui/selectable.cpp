@@ -8,6 +8,8 @@ namespace ws {
 
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
     t.field("interactable", &Selectable::interactable)
+        .field("navigable", &Selectable::navigable)
+        .field("firstFocus", &Selectable::firstFocus)
         .field("targetGraphic", &Selectable::targetGraphic)
         .field("normalColor", &Selectable::normalColor)
         .field("pressedColor", &Selectable::pressedColor)

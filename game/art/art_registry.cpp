@@ -204,8 +204,17 @@ std::shared_ptr<Texture> MakeTextureNamed(const std::string& name) {
     if (p.size() == 3 && p[0] == "Icon" && (p[1] == "Gun" || p[1] == "Melee")) {
         auto mesh = Assets::Find<Mesh>(p[1] + "/" + p[2]);
         if (!mesh) return nullptr;
-        mesh->Make();  // traced from the model, which is made when first read
-        return MakeGunIcon(mesh, name);
+        // Traced from the model when first drawn: a level names every gun's icon for its
+        // wheel, and the first frame shows none of them.
+        auto t = std::make_shared<Texture>();
+        t->name = name;
+        t->width = kGunIconWidth;
+        t->height = kGunIconHeight;
+        t->maker = [mesh, name] {
+            mesh->Make();
+            return MakeGunIcon(mesh, name);
+        };
+        return t;
     }
     return NamePicture(name);
 }

@@ -236,7 +236,7 @@ std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name) {
 // A side view of a gun mesh (z across, y up), filled with the icons' dark ink on a cream
 // outline, fitted into a 256 x 128 picture.
 std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const std::string& name) {
-    constexpr int kW = 256, kH = 128;
+    constexpr int kW = kGunIconWidth, kH = kGunIconHeight;
     auto t = std::make_shared<Texture>();
     t->name = name;
     t->width = kW;

@@ -1,12 +1,14 @@
 // Pictures drawn in code from distance functions: the icons (star, lock, coin, bird, dog,
-// gun, pause, dog button, crosshair), the interface's rounded panels and buttons, and the
-// particle shapes (feather, smoke, flash, spark). Edges are anti-aliased by the distance.
+// gun, pause, dog button, crosshair, a view of each hunting ground), the interface's
+// rounded panels and buttons, and the particle shapes (feather, smoke, flash, spark).
+// Edges are anti-aliased by the distance.
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "game/art/mesh_builder.h"
 #include "game/art/models.h"
+#include "game/art/terrain.h"
 
 namespace ws::art {
 
@@ -136,7 +138,76 @@ std::shared_ptr<Texture> Star(const std::string& name, bool empty) {
     return c.Done(name);
 }
 
+// A view over the ground from its stand, in its own colours: sky, far hills (snow-capped
+// where the ground's hills are), the canyon's mesas, the near land and its water.
+std::shared_ptr<Texture> GroundView(const std::string& name, const GroundLook& g) {
+    Canvas c(128, g.grass);
+    Field frame = [](Vector2 p) { return RoundBox(p, {}, {0.97f, 0.97f}, 0.3f); };
+    auto below = [](std::function<float(float)> h) -> Field {
+        return [h](Vector2 p) { return p.y - h(p.x); };
+    };
+    c.Fill(frame, kInk);
+    Field inner = Grow(frame, -0.06f);
+    // Each ground's own light: the wetland's grey, autumn's and the canyon's dusk.
+    const std::string_view n = g.name;
+    const Color skyTop = n == "Wetland"  ? Hex(0x8fa3ad)
+                         : n == "Autumn" ? Hex(0x7f9fc4)
+                         : n == "Canyon" ? Hex(0x5a4f86)
+                                         : Hex(0x6ea6d8);
+    const Color skyLow = n == "Wetland"  ? Hex(0xd9dcd2)
+                         : n == "Autumn" ? Hex(0xf3d6a4)
+                         : n == "Canyon" ? Hex(0xf29a5c)
+                                         : Hex(0xe3eef2);
+    c.Fill(inner, Gradient(skyTop, skyLow));
+    auto in = [inner](Field f) -> Field {
+        return [inner, f](Vector2 p) { return std::max(inner(p), f(p)); };
+    };
+    const float rise = 0.12f + 0.1f * std::min(g.rimHeight / 20.0f, 2.0f);
+    auto far = [rise](float x) {
+        return 0.05f + rise * (0.6f + 0.4f * std::sin(x * 3.1f + 0.7f)) +
+               0.05f * std::sin(x * 9.0f);
+    };
+    c.Fill(in(below(far)), [&](Vector2 p) {
+        return p.y > 0.05f + rise * 0.85f ? g.hillsTop : Color::Lerp(g.hillsFar, g.hillsNear, 0.3f);
+    });
+    if (g.mesas > 0) {
+        Field mesa = [](Vector2 p) {
+            return std::min(RoundBox(p, {-0.45f, 0.12f}, {0.3f, 0.3f}, 0.02f),
+                            RoundBox(p, {0.5f, 0.05f}, {0.22f, 0.22f}, 0.02f));
+        };
+        c.Fill(in(mesa), Gradient(g.rock, g.worn));
+    }
+    auto near = [&g](float x) { return -0.05f + 0.08f * g.roll * std::sin(x * 2.2f - 0.4f); };
+    c.Fill(in(below(near)), Gradient(g.grass, g.grassDeep));
+    // One pond, or the marsh's spread of pools.
+    const Vector2 at[3] = {{0.25f, -0.55f}, {-0.55f, -0.3f}, {0.6f, -0.2f}};
+    const Vector2 size[3] = {{0.5f, 0.16f}, {0.34f, 0.1f}, {0.3f, 0.08f}};
+    for (int i = 0; i < std::min(g.pools, 3); ++i) {
+        Field pool = [c0 = at[i], r = size[i]](Vector2 p) { return Ellipse(p, c0, r); };
+        c.Fill(in(Grow(pool, 0.04f)), g.shore);
+        c.Fill(in(pool), g.frozen ? Hex(0xdcecf4) : Hex(0x4f86a8));
+    }
+    Field tufts = [](Vector2 p) {
+        return std::min({Segment(p, {-0.7f, -0.85f}, {-0.74f, -0.62f}, 0.03f),
+                         Segment(p, {-0.62f, -0.85f}, {-0.55f, -0.6f}, 0.03f),
+                         Segment(p, {-0.3f, -0.88f}, {-0.33f, -0.7f}, 0.03f)});
+    };
+    if (g.grassThin < 0.9f) c.Fill(in(tufts), g.grassTip);
+    if (n == "Autumn") {  // a tree in its colours
+        c.Fill(in([](Vector2 p) {
+                   return Segment(p, {-0.5f, -0.1f}, {-0.5f, 0.25f}, 0.05f);
+               }),
+               Hex(0x4a3222));
+        c.Fill(in([](Vector2 p) { return Circle(p, {-0.5f, 0.38f}, 0.24f); }), Hex(0xd2691e));
+    }
+    return c.Done(name);
+}
+
 std::shared_ptr<Texture> Picture(const std::string& name) {
+    if (name.rfind("Icon/Ground/", 0) == 0) {
+        const GroundLook* g = FindGround(std::string_view(name).substr(12));
+        return g ? GroundView(name, *g) : nullptr;
+    }
     if (name == "Icon/Star") return Star(name, false);
     if (name == "Icon/StarEmpty") return Star(name, true);
     if (name == "Icon/Lock") {

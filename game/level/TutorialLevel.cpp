@@ -87,6 +87,9 @@ void TutorialLevel::PanelSelect(int panelSelect, bool autoAdvance) {
 
 void TutorialLevel::TimeScaleIncrease(int nextPanel, bool nextPanelActive) {
     if (finished()) return HideAll();
+    // The player has moved on (a pellet can down a bird before the sight ever rested on
+    // one): the opening hint goes now, not with the next panel five seconds later.
+    if (openingHint) openingHint->SetActive(false);
     SetPanel(nextPanel - 1, false);
     ws::Time::SetTimeScale(1);
     StartRoutine(NextPanelActive(nextPanel, nextPanelActive));

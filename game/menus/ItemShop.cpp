@@ -1,6 +1,8 @@
 #include "game/menus/ItemShop.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/common/RangeVisit.h"
 #include "game/common/SavedKeys.h"
@@ -135,18 +137,28 @@ void ItemShop::Start() {
     for (int j : SavedKeys::ParseOwnedList(owned, static_cast<int>(buttons.size()), k.ownedKey)) Unlock(j);
 }
 
+namespace {
+bool IsOwned(const std::string& ownedKey, int item, int count) {
+    const std::vector<int> owned = SavedKeys::ReadOwnedItems(ownedKey, count);
+    return std::find(owned.begin(), owned.end(), item) != owned.end();
+}
+}  // namespace
+
+// An item still to be bought is shown on the stage (and a gun may be tried), but the hunt
+// keeps the last owned choice: the name above the lock takes taps too.
 void ItemShop::Select(int item) {
     const Kind& k = kind();
     selectedBird = item;
+    const bool owned = IsOwned(k.ownedKey, item, ItemCount());
     for (int i = 0; i < ItemCount(); ++i) {
         ws::GameObject* model = Model(i);
         if (i == item) {
-            ws::Prefs::SetInt(k.selectionKey, item);
+            if (owned) ws::Prefs::SetInt(k.selectionKey, item);
             active() = item;
             Highlight(i, true);
             model->SetActive(true);
             ShowName(model->name());
-            ws::Prefs::SetString(k.nameKey, model->name());
+            if (owned) ws::Prefs::SetString(k.nameKey, model->name());
         } else {
             Highlight(i, false);
             model->SetActive(false);
@@ -183,6 +195,7 @@ void ItemShop::Buy(int item) {
 
 void ItemShop::NameSelection(std::string name) {
     ShowName(name);
+    if (!IsOwned(kind().ownedKey, selectedBird, ItemCount())) return;
     ws::Prefs::SetString(kind().nameKey, name);
     if (ObjectivesPanel* panel = ObjectivesPanel::instance.get()) panel->*(kind().label) = name;
 }

@@ -1,7 +1,12 @@
 // Lays out one level button per row of the level table on the level pages, so a level
 // added to the table gets its button: each page holds the missions the paged view puts
 // there, in a centred grid. The menu's star holders and button graphics come from here.
+// Each button shows a view of its hunting ground ("Icon/Ground/<ground>" in its child
+// "Ground"), and a page's child "Grounds" names the grounds it holds with their levels.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -23,4 +28,7 @@ public:
 
     // Where button `index` of `count` on a page sits, relative to the page centre.
     static ws::Vector2 CellPosition(int index, int count, int columns, ws::Vector2 cell);
+    // The line naming the grounds of consecutive levels, the first numbered `firstNumber`:
+    // "Meadow 6–10 · Wetland 11–13".
+    static std::string GroundsLine(const std::vector<std::string>& grounds, int firstNumber);
 };

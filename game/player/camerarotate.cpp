@@ -35,7 +35,7 @@ void camerarotate::Awake() { instance = this; }
 
 void camerarotate::Start() { originalRotation = transform()->localRotation(); }
 
-void camerarotate::dorecoil(float recoil) { rotationY += recoil * ws::Time::deltaTime() * 20; }
+void camerarotate::dorecoil(float recoil) { Kick(recoil); }
 
 void camerarotate::Update() {
     const float dt = ws::Time::deltaTime();

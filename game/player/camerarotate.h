@@ -32,8 +32,14 @@ public:
 
     inline static ws::Ref<camerarotate> instance;
 
+    // Degrees the view rises per unit of kick. A kick is a single event, so it is the same
+    // whatever the frame rate: scaled by the frame time, a slow frame (a third of a second on
+    // a weak machine) threw the view up 33 degrees a shot instead of under two.
+    static constexpr float kKickPerRecoil = 20.0f / 60.0f;
+
     // A view kick: shared by damage (by message) and the weapons.
     void dorecoil(float recoil);
+    void Kick(float recoil) { rotationY += recoil * kKickPerRecoil; }
     static float ClampAngle(float angle, float min, float max);
 
     void Awake() override;

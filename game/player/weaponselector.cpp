@@ -223,6 +223,7 @@ void weaponselector::InitCurrentWeaponAmmo(int amount) {
 }
 
 void weaponselector::UpdateCurrentWeaponAmmo(int amount) {
+    if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);  // a blade may start first
     if (previousWeapon >= 0 && previousWeapon < static_cast<int>(WeaponsAmmo.size()))
         WeaponsAmmo[static_cast<size_t>(previousWeapon)] = amount;
 }
@@ -345,6 +346,19 @@ void weaponselector::RunWheel() {
         vUI2number = currentweapon + 2;
         nextselect = now + selectInterval;
     }
+    ws::GameObject* tapped = open ? TappedItem() : nullptr;
+    if (tapped && (tapped == hUI1.get() || tapped == hUI2.get())) {
+        PlayOn(myaudio.get(), uiswitchsound);
+        currentweapon = 0;
+        currentrow = tapped == hUI1.get() ? hUI1number : hUI2number;
+        hUI1number = currentrow + 1;
+        hUI2number = currentrow + 2;
+    } else if (tapped && (tapped == vUI1.get() || tapped == vUI2.get())) {
+        PlayOn(myaudio.get(), uiswitchsound2);
+        currentweapon = tapped == vUI1.get() ? vUI1number : vUI2number;
+        vUI1number = currentweapon + 1;
+        vUI2number = currentweapon + 2;
+    }
 
     WrapWheel();
     const int rowSize = static_cast<int>(Row(currentrow).size());
@@ -354,10 +368,23 @@ void weaponselector::RunWheel() {
     weaponIndex = Row(currentrow)[static_cast<size_t>(currentweapon)];
     oldinventoryOn = inventoryOn;
 
-    if (ws::Input::GetButtonDown("Fire1")) {
+    if (ws::Input::GetButtonDown("Fire1") || (tapped && tapped == sUI.get())) {
         playSwithSound();
         inventoryOn = false;
     }
+}
+
+ws::GameObject* weaponselector::TappedItem() const {
+    for (int i = 0; i < ws::Input::touchCount(); ++i) {
+        const ws::Touch touch = ws::Input::GetTouch(i);
+        if (touch.phase != ws::TouchPhase::Began) continue;
+        for (ws::GameObject* item : {sUI.get(), vUI1.get(), vUI2.get(), hUI1.get(), hUI2.get()}) {
+            auto* rect = item && item->activeInHierarchy() ? item->GetComponent<ws::RectTransform>()
+                                                           : nullptr;
+            if (rect && rect->ContainsScreenPoint(touch.position)) return item;
+        }
+    }
+    return nullptr;
 }
 
 void weaponselector::WrapWheel() {

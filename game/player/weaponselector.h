@@ -105,6 +105,9 @@ private:
     int AmmoAt(int index) const;
     void UpdateReadouts();
     void RunWheel();
+    // The wheel item a finger went down on this frame, if any: touch screens have no arrows,
+    // so a tap on a gun of the open wheel steps to it, and a tap on the middle one takes it.
+    ws::GameObject* TappedItem() const;
     void StepRowBack();
     void WrapWheel();
     void ShowWheelImages();

@@ -125,7 +125,12 @@ void FirearmScript::Ready() {
     }
     if (!inventory) {
         if (ws::GameObject* p = player.get()) inventory = p->GetComponent<weaponselector>();
-        if (inventory) TellInventory("InitCurrentWeaponAmmo", ammo);
+        if (inventory) {
+            if (CountsRounds())
+                TellInventory("InitCurrentWeaponAmmo", ammo);
+            else
+                TellInventory("UpdateCurrentWeaponAmmo", -1);
+        }
     }
     TellInventory("showAIM", true);
     // The read-out shows the magazine from the first frame.
@@ -288,7 +293,7 @@ void FirearmScript::fire() {
     p.z += ws::Random::Range(-0.05f, -0.01f);
     model->SetLocalPosition(p);
     if (camerarotate* look = cameracontroller.get())
-        look->rotationY += recoil * ws::Time::deltaTime() * kRecoilScale;
+        look->Kick(recoil);
     StartRoutine(MuzzleFlashRoutine());
     Shoot();
     if (ws::AudioSource* src = fireAudioSource.get()) {

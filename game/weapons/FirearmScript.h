@@ -31,7 +31,6 @@ public:
     // Fills the shared fields and operations once, for the weapon scripts to inherit.
     static void EnsureReflected();
 
-    static constexpr float kRecoilScale = 20;  // view kick per unit of recoil per second
     static constexpr float kNormalRecoil = 5;
     static constexpr float kAimRecoil = 1;
     static constexpr float kTriggerPressed = 0.1f;  // an axis above this counts as pressed
@@ -130,6 +129,8 @@ protected:
     virtual void ReloadCommand();
     // Whether "ThrowGrenade" throws from this weapon (the fire bottle keeps its hand).
     virtual bool ReadsGrenade() const { return true; }
+    // Whether it fires rounds the read-out counts; a blade's reserve is -1, shown as nothing.
+    virtual bool CountsRounds() const { return true; }
     // The readying step, run at start and on "doNormal".
     void Ready();
     // "Fire1" held, unless the press is held back (FiringHeldBack): then it stays held back

@@ -32,6 +32,7 @@ public:
 protected:
     // A blade or club takes no aimed pose ("Aim" is the knife's style switch).
     bool ReadsAim() const override { return false; }
+    bool CountsRounds() const override { return false; }
     // The swings to pick from now (the knife's depend on its hand style).
     virtual const std::vector<std::shared_ptr<ws::AnimationClip>>& Swings() const {
         return attackAnims;

@@ -37,6 +37,7 @@ public:
 
 protected:
     bool ReadsAim() const override { return false; }  // the saw cuts, it takes no aimed pose
+    bool CountsRounds() const override { return false; }  // it runs as long as fire is held
 
 private:
     bool wasCutting_ = false;

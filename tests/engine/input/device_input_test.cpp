@@ -97,6 +97,21 @@ TEST_F(DeviceTest, KeysDriveButtonsAxesAndKeyQueries) {
     Frame();
     EXPECT_TRUE(ws::Input::GetKeyDown(ws::KeyCode::Escape));
     EXPECT_TRUE(ws::Input::GetKey(ws::KeyCode::Q));
+    // Q alone steps the weapon rows back; quitting takes Ctrl+Q, with either control key.
+    EXPECT_FALSE(ws::Input::GetButton("Quit"));
+    for (const char* ctrl : {"Left Ctrl", "Right Ctrl"}) {
+        SCOPED_TRACE(ctrl);
+        Send(E::KeyDown, ctrl);
+        Frame();
+        EXPECT_TRUE(ws::Input::GetButtonDown("Quit"));
+        Send(E::KeyUp, ctrl);
+        Frame();
+        EXPECT_FALSE(ws::Input::GetButton("Quit"));
+    }
+    Send(E::KeyUp, "Q");
+    Send(E::KeyDown, "Left Ctrl");
+    Frame();
+    EXPECT_FALSE(ws::Input::GetButton("Quit"));
 }
 
 TEST_F(DeviceTest, TapBetweenFramesAndKeyRepeatAndLostFocus) {

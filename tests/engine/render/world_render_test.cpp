@@ -1,6 +1,8 @@
 // The 3D view, drawn offscreen and read back: colours, sky, cameras, layers, shadows.
 #include "tests/engine/render/render_fixture.h"
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +130,73 @@ TEST_F(RenderTest, SunShadowsDarkenTheGroundOnlyAtQualityLevelsWithShadows) {
             EXPECT_GT(diff, 60) << "quality " << k.quality;
         else
             EXPECT_LT(std::abs(diff), 30) << "quality " << k.quality;
+    }
+}
+
+// A ground of 8192 triangles is drawn by its clusters in view; the same triangles as 16
+// small meshes are drawn whole. Both must give the same picture, from inside the ground
+// and from above its edge.
+TEST_F(RenderTest, ALargeMeshDrawnByClustersMatchesItsPartsDrawnWhole) {
+    constexpr int kCells = 64, kParts = 4;
+    constexpr float kSize = 60;
+    auto vertex = [&](int x, int z) {
+        return Vector3{kSize * (static_cast<float>(x) / kCells - 0.5f), 0.3f * std::sin(static_cast<float>(x + 2 * z) * 0.7f),
+                       kSize * (static_cast<float>(z) / kCells - 0.5f)};
+    };
+    auto addSquare = [&](ws::Mesh& m, int x, int z) {
+        const Color c = (x + z) % 2 ? Color{0.9f, 0.6f, 0.2f, 1} : Color{0.2f, 0.5f, 0.9f, 1};
+        for (auto [a, b, d] : {std::array{0, 2, 3}, std::array{0, 3, 1}}) {
+            const Vector3 corner[4] = {vertex(x, z), vertex(x + 1, z), vertex(x, z + 1), vertex(x + 1, z + 1)};
+            for (int k : {a, b, d}) {
+                m.indices.push_back(static_cast<uint32_t>(m.vertices.size()));
+                m.vertices.push_back(corner[k]);
+                m.colors.push_back(c);
+            }
+        }
+    };
+    auto whole = std::make_shared<ws::Mesh>();
+    std::vector<std::shared_ptr<ws::Mesh>> parts;
+    for (int p = 0; p < kParts * kParts; ++p) parts.push_back(std::make_shared<ws::Mesh>());
+    constexpr int kStep = kCells / kParts;
+    for (int z = 0; z < kCells; ++z)
+        for (int x = 0; x < kCells; ++x) {
+            addSquare(*whole, x, z);
+            addSquare(*parts[static_cast<size_t>((z / kStep) * kParts + x / kStep)], x, z);
+        }
+    ws::Camera* cam = MakeCamera("Eye", {}, 70);
+    cam->backgroundColor = Color::black();  // no sun: no sky, only the ground is bright
+    auto place = [&](const std::shared_ptr<ws::Mesh>& mesh) {
+        auto* mr = Make("Ground")->AddComponent<ws::MeshRenderer>();
+        mr->mesh = mesh;
+        return mr->gameObject();
+    };
+    ws::GameObject* one = place(whole);
+    std::vector<ws::GameObject*> pieces;
+    for (const auto& p : parts) pieces.push_back(place(p));
+    struct Pose {
+        Vector3 position, euler;
+    } poses[] = {{{3, 1.7f, -4}, {12, 30, 0}}, {{0, 25, -45}, {35, 0, 0}}, {{-20, 2, 20}, {8, 200, 0}}};
+    for (const Pose& pose : poses) {
+        cam->transform()->SetLocalPosition(pose.position);
+        cam->transform()->SetLocalEulerAngles(pose.euler);
+        one->SetActive(true);
+        for (ws::GameObject* g : pieces) g->SetActive(false);
+        Render();
+        const std::vector<uint8_t> clustered = pixels_;
+        one->SetActive(false);
+        for (ws::GameObject* g : pieces) g->SetActive(true);
+        Render();
+        int differing = 0, ground = 0;
+        for (size_t i = 0; i < pixels_.size(); i += 4) {
+            if (pixels_[i] + pixels_[i + 1] + pixels_[i + 2] > 30) ++ground;
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(pixels_[i + c] - clustered[i + c]) > 3) {
+                    ++differing;
+                    break;
+                }
+        }
+        EXPECT_GT(ground, kWidth * kHeight / 4) << "the ground fills much of the view";
+        EXPECT_EQ(differing, 0) << "from " << pose.position.x << "," << pose.position.y << "," << pose.position.z;
     }
 }
 

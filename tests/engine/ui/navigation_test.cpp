@@ -78,6 +78,13 @@ TEST_F(NavigationTest, CoveredInertAndLockedControlsAreOutOfReach) {
     ws::GameObject::Find("D")->SetActive(false);
     Frame();
     EXPECT_EQ(Focus(), "A");
+    // A screen over everything (the loading screen) leaves no focus to show, until it goes.
+    Image* cover = ImageBox("Cover", canvas, {0, 0, 1920, 1080});
+    Frame();
+    EXPECT_EQ(Focus(), "-");
+    cover->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(Focus(), "A");
     // A tap hides it; a locked cursor (the game's look) allows none.
     Tap(1, {1500, 900});
     EXPECT_EQ(Focus(), "-");
@@ -102,4 +109,64 @@ TEST_F(NavigationTest, ASliderInFocusMovesWithLeftAndRight) {
     Lean("Horizontal", -1);
     Lean("Horizontal", -1);
     EXPECT_FLOAT_EQ(slider->value, 0.45f);
+}
+
+TEST_F(NavigationTest, TheFocusStartsOnTheMainControlAndNeverOnATapOnlyOne) {
+    // A tap-only strip across the top (an ad) above A B C, and C the screen's main control.
+    Button* strip = ButtonBox("Strip", canvas, {0, 950, 1920, 130});
+    strip->navigable = false;
+    ws::GameObject::Find("C")->GetComponent<Button>()->firstFocus = true;
+    Lean("Vertical", 1);
+    EXPECT_EQ(Focus(), "C");
+    Lean("Vertical", 1);  // nothing but the strip lies that way
+    EXPECT_EQ(Focus(), "C");
+    // Without a main control the top-left one takes it, never the strip.
+    ws::GameObject::Find("C")->SetActive(false);
+    Tap(1, {1500, 200});
+    Lean("Horizontal", 1);
+    EXPECT_EQ(Focus(), "A");
+    // A covered panel hands the focus to the main control of the one that opened.
+    Button* main = ButtonBox("Main", canvas, {1200, 100, 200, 100});
+    main->firstFocus = true;
+    ImageBox("Sheet", canvas, {0, 500, 1000, 300});
+    Frame();
+    EXPECT_EQ(Focus(), "Main");
+}
+
+TEST_F(NavigationTest, AScrollViewThatFollowsTheFocusBringsItsControlsIntoView) {
+    for (const char* n : {"A", "B", "C", "D"}) ws::GameObject::Find(n)->SetActive(false);
+    // A window 600 wide onto a row of eight items 200 apart.
+    RectTransform* view = Box("View", canvas, {100, 100, 600, 200});
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* content = Box("Content", view->gameObject(), {0, 0, 1600, 200});
+    scroll->content = content;
+    scroll->vertical = false;
+    scroll->movementType = ScrollRect::Clamped;
+    for (int i = 0; i < 8; ++i)
+        ButtonBox("Item" + std::to_string(i), content->gameObject(),
+                  {i * 200.0f + 10, 20, 180, 160});
+    Frame();
+    auto reach = [&](int steps) {
+        for (int i = 0; i < steps; ++i) Lean("Horizontal", 1);
+    };
+    Lean("Horizontal", 1);
+    ASSERT_EQ(Focus(), "Item0");
+    reach(3);  // a view that does not follow the focus stops at what it shows
+    EXPECT_EQ(Focus(), "Item2");
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, 0);
+
+    scroll->scrollToFocus = true;
+    struct Step {
+        float lean;
+        const char* to;
+        float x;  // where the content sits: the focused item just inside the window
+    } steps[] = {{1, "Item3", -190},  {1, "Item4", -390}, {1, "Item5", -590},  {1, "Item6", -790},
+                 {1, "Item7", -990},  {1, "Item7", -990}, {-1, "Item6", -990}, {-1, "Item5", -990},
+                 {-1, "Item4", -810}, {-1, "Item3", -610}};
+    for (const Step& s : steps) {
+        Lean("Horizontal", s.lean);
+        EXPECT_EQ(Focus(), s.to) << s.to;
+        EXPECT_NEAR(content->anchoredPosition.x, s.x, 0.5f) << s.to;
+    }
 }

@@ -289,6 +289,61 @@ TEST_F(GroundsTest, EachGroundsPropsRestOnItsLandClearOfWaterAndEverythingElse) 
     }
 }
 
+TEST_F(GroundsTest, NothingSolidStandsOnTheDogsStraightRunsIntoTheField) {
+    for (const std::string look : kGrounds) {
+        SCOPED_TRACE(look);
+        LoadGround(look);
+        const ws::art::GroundLook& g = *ws::art::FindGround(look);
+        // Where birds fall: under the flight points, a little beyond. The dog runs straight
+        // there from its waypoints and its home point, and back.
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (const char* group : {"FlightPoints/Middle", "FlightPoints/West", "FlightPoints/East"})
+            for (ws::Transform* p : Find(group)->transform()->children()) {
+                x0 = std::min(x0, p->position().x - 2), x1 = std::max(x1, p->position().x + 2);
+                z0 = std::min(z0, p->position().z - 2), z1 = std::max(z1, p->position().z + 2);
+            }
+        std::vector<ws::Vector3> starts;
+        for (ws::Transform* p : Find("DogPoints")->transform()->children())
+            starts.push_back(p->position());
+        ASSERT_FALSE(starts.empty());
+        const ws::Transform* dog = DogAI::instance->transform();
+        auto firstMet = [&]() -> std::string {
+            for (const ws::Vector3& from : starts)
+                for (int i = 0; i <= 8; ++i)
+                    for (int j = 0; j <= 4; ++j) {
+                        const ws::Vector3 to{x0 + (x1 - x0) * i / 8.0f, 0,
+                                             z0 + (z1 - z0) * j / 4.0f};
+                        const ws::Vector3 way{to.x - from.x, 0, to.z - from.z};
+                        const int steps = static_cast<int>(way.magnitude() / 0.6f);
+                        for (int k = 0; k <= steps; ++k) {
+                            ws::Vector3 p =
+                                from + way * (static_cast<float>(k) / static_cast<float>(steps));
+                            // The dog walks over ice.
+                            float floor = ws::art::GroundHeight(g, p.x, p.z);
+                            if (g.frozen && ws::art::PoolAt(g, p.x, p.z))
+                                floor = std::max(floor, g.waterLevel);
+                            p.y = floor + 0.4f;
+                            for (ws::Collider* c : ws::Physics::OverlapSphere(p, 0.3f)) {
+                                ws::GameObject* go = c->gameObject();
+                                const int layer = go->layer();
+                                if (go->transform() == dog || go->transform()->IsChildOf(dog) ||
+                                    layer == ws::Layers::NameToLayer("Ground") ||
+                                    layer == ws::Layers::NameToLayer("Water") ||
+                                    layer == ws::Layers::NameToLayer("Bird") ||
+                                    layer == ws::Layers::NameToLayer("Player") ||
+                                    go->CompareTag("nodecal"))
+                                    continue;
+                                return go->name() + " at " + Where(p) + " on the way from " +
+                                       Where(from) + " to " + Where(to);
+                            }
+                        }
+                    }
+            return "";
+        };
+        EXPECT_EQ(firstMet(), "");
+    }
+}
+
 TEST_F(GroundsTest, TheDogFetchesFromEitherSideWithoutRunningThroughAnything) {
     for (const std::string look : kGrounds)
         for (float side : {-1.0f, 1.0f}) {

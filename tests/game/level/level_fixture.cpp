@@ -102,6 +102,7 @@ void CodeScenes::BuildLevel(ws::SceneData& scene) {
         auto* t = guide->AddComponent<TutorialLevel>();
         for (int i = 0; i < TutorialLevel::kPanels; ++i)
             t->tutPanel.emplace_back(make("Panel" + std::to_string(i), guide));
+        t->openingHint = make("Opening", guide);
     }
 
     gm->gameplaymenu = play->GetComponent<Menu1>();

@@ -4,6 +4,9 @@
 // slots, and so do these tests.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "game/common/HookSlots.h"
 #include "game/level/TutorialLevel.h"
 #include "platform/time.h"
@@ -13,7 +16,7 @@ namespace wstest {
 namespace {
 
 class TutorialTest : public LevelTest {
-protected:
+public:
     void LoadTutorial(const std::string& scene = "Level1") {
         scenes_->tutorial = true;
         scenes_->timer = 1000;  // the countdown stays out of the guide's way
@@ -83,6 +86,36 @@ TEST_F(TutorialTest, FirstActionsThenTimedPanelsThenTheRating) {
     // Every target missed in the fixture's level: the game-over panel, no star entry.
     EXPECT_TRUE(GameManager::GameOver);
 }
+
+// The opening hint ("aim at a bird") is for a player who has done nothing yet; whichever
+// first action comes (a shotgun's pellet can bring a bird down before the sight rests on
+// one), it goes at once and never stays beside a panel.
+struct FirstAction {
+    const char* name;
+    void (*act)();
+};
+void PrintTo(const FirstAction& a, std::ostream* os) { *os << a.name; }
+
+class OpeningHintTest : public TutorialTest, public ::testing::WithParamInterface<FirstAction> {};
+
+TEST_P(OpeningHintTest, TheFirstActionTakesTheOpeningHintAway) {
+    LoadTutorial();
+    ws::GameObject* hint = Guide()->openingHint.get();
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->activeSelf());
+    GetParam().act();
+    Frames(1);
+    EXPECT_FALSE(hint->activeSelf());
+    RunFor(6);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, OpeningHintTest,
+                         ::testing::Values(FirstAction{"Aim", [] { TutorialTest::AimAtBird(); }},
+                                           FirstAction{"Kill", [] { TutorialTest::KillBird(); }},
+                                           FirstAction{"Dog", [] { TutorialTest::SendDog(); }},
+                                           FirstAction{"Reload", [] { TutorialTest::Reload(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, ASecondBirdAfterTheDogBringsBackTheKillPanelAlone) {
     LoadTutorial();

@@ -208,6 +208,40 @@ TEST_F(MainMenuTest, KeysAndPadMoveTheFocusAndPress) {
     EXPECT_EQ(events->focused(), nullptr);
 }
 
+TEST_F(MainMenuTest, EachPanelsFocusStartsOnItsMainButtonAndNeverReachesTheBanner) {
+    Load();
+    for (int i = 0; i < 60 * 5 && !ws::GameObject::Find("AdOverlay/Banner"); ++i) Frames(1);
+    ASSERT_NE(ws::GameObject::Find("AdOverlay/Banner"), nullptr);
+    auto* events = engine_.Get<ws::EventSystem>();
+    auto focus = [&] { return events->focused() ? events->focused()->gameObject()->name() : "-"; };
+    Settle();
+    Lean("Vertical", 1);
+    EXPECT_EQ(focus(), "Play");
+    for (int i = 0; i < 6; ++i) Lean(i % 3 ? "Horizontal" : "Vertical", i % 2 ? 1 : -1);
+    for (int i = 0; i < 4; ++i) Lean("Vertical", 1);  // up past the top of every panel
+    EXPECT_NE(focus(), "Banner");
+    struct Case {
+        const char* button;
+        const char* panel;
+        const char* first;
+    } cases[] = {{"Play", "LevelSelection", "PlayLevel"},
+                 {"Shop", "Shop", "Birds"},
+                 {"Settings", "Settings", "SoundOff"},
+                 {"Coins", "CoinShop", "Buy8k"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Tap(std::string("Title/Buttons/") + c.button);  // a tap hides the focus
+        Settle();
+        ASSERT_TRUE(Shown(c.panel));
+        Lean("Horizontal", 1);  // the first press shows it
+        EXPECT_EQ(focus(), c.first);
+        for (int i = 0; i < 5; ++i) Lean("Vertical", 1);
+        EXPECT_NE(focus(), "Banner");
+        PressButton("Cancel");
+        Settle();
+    }
+}
+
 TEST_F(MainMenuTest, OpensOnThePageOfTheSelectedMission) {
     struct Case {
         int selected, page;

@@ -165,6 +165,34 @@ TEST_F(ShopTest, ChoosingAnOwnedItemMakesItTheSavedSelectionWithItsName) {
     EXPECT_EQ(TextAt("LevelSelection/Mission/Equipped2"), "Bird: Goose");
 }
 
+TEST_F(ShopTest, ALockedItemIsShownButTheHuntKeepsTheOwnedChoice) {
+    struct Case {
+        const char* kind;
+        const char* selectionKey;
+        const char* nameKey;
+    } cases[] = {{"Birds", "BirdSelected", "BirdName"},
+                 {"Dogs", "DogSelected", "DogName"},
+                 {"Guns", "GunSelected2", "GunName"}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Tab(c.kind);
+        const std::string name = ws::Prefs::GetString(c.nameKey);
+        ASSERT_TRUE(Locked(c.kind, 2));
+        Tap(Item(c.kind, 2));  // the name above the lock
+        EXPECT_TRUE(Model(c.kind, 2)->activeSelf());
+        EXPECT_EQ(ws::Prefs::GetInt(c.selectionKey), 0);
+        EXPECT_EQ(ws::Prefs::GetString(c.nameKey), name);
+        // Bought, it is taken along.
+        ws::Prefs::SetInt("TotalCoins", 1000000);
+        Tap(Item(c.kind, 2) + "/Lock");
+        ASSERT_FALSE(Locked(c.kind, 2));
+        Tap(Item(c.kind, 2));
+        EXPECT_EQ(ws::Prefs::GetInt(c.selectionKey), 2);
+        EXPECT_EQ(ws::Prefs::GetString(c.nameKey), Model(c.kind, 2)->name());
+    }
+}
+
 TEST_F(ShopTest, TabsSwitchTheRowAndTheStage) {
     Open();
     Tab("Dogs");

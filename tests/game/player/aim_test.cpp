@@ -61,7 +61,7 @@ TEST_F(AimTest, HoldingAimTakesTheAimedPoseAndLettingGoReturnsToNormal) {
     const float before = Look()->rotationY;
     input_->PressButton("Fire1");
     Frames(1);
-    EXPECT_NEAR(Look()->rotationY - before, 1 * kDt * FirearmScript::kRecoilScale, 1e-3f);
+    EXPECT_NEAR(Look()->rotationY - before, 1 * camerarotate::kKickPerRecoil, 1e-3f);
 
     input_->ReleaseButton("Aim");
     RunFor(3);

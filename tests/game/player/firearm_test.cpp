@@ -227,7 +227,7 @@ TEST_F(FirearmTest, WithTheReserveGoneAnEmptyMagazineOnlyClicks) {
     EXPECT_EQ(gun->currentammo, 0);
 }
 
-TEST_F(FirearmTest, AShotKicksThePitchUpByRecoilTimesFrameTimeTimesTwenty) {
+TEST_F(FirearmTest, AShotKicksThePitchUpAndTheViewStaysThere) {
     LoadWithGun(0);
     input_->HoldButton("Aim");  // no idle sway to blur the kick
     Frames(2);
@@ -240,6 +240,30 @@ TEST_F(FirearmTest, AShotKicksThePitchUpByRecoilTimesFrameTimeTimesTwenty) {
     RunFor(1);
     EXPECT_FLOAT_EQ(Look()->rotationY, kicked) << "the view stays until the player pulls down";
 }
+
+// A kick is one event: a slow frame must not multiply it. At a third of a second a frame (the
+// longest step the engine takes) a shot once threw the view 33 degrees up.
+class KickAtFrameTimeTest : public PlayerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(KickAtFrameTimeTest, AShotAndAHitKickTheViewAlikeAtAnyFrameRate) {
+    const float dt = GetParam();
+    LoadWithGun(0);
+    input_->HoldButton("Aim");  // no idle sway to blur the kick
+    Frames(2);
+    float before = Look()->rotationY;
+    input_->PressButton("Fire1");
+    engine_.Step(dt);
+    ASSERT_EQ(Gun(0)->currentammo, 19);
+    EXPECT_NEAR(Look()->rotationY - before, 5 * camerarotate::kKickPerRecoil, 1e-4f) << "shot";
+
+    before = Look()->rotationY;
+    player->SendMessage("Damage", 30.0f);
+    engine_.Step(dt);
+    EXPECT_NEAR(Look()->rotationY - before, 10 * camerarotate::kKickPerRecoil, 1e-4f) << "hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, KickAtFrameTimeTest,
+                         ::testing::Values(1.0f / 60.0f, 1.0f / 12.0f, 1.0f / 3.0f));
 
 TEST_F(FirearmTest, RunningBlocksFireAndTiltsTheModel) {
     LoadWithGun(0);

@@ -167,6 +167,52 @@ TEST_F(InventoryTest, ConfirmingTheWheelPutsTheChosenGunAloneInTheHand) {
     EXPECT_EQ(ActiveGuns(), (std::vector<int>{0}));
 }
 
+// Touch screens have no arrows: a tap on a gun of the open wheel steps to it, a tap on the
+// middle one takes it.
+TEST_F(InventoryTest, TapsOnTheWheelStepToAGunAndTakeIt) {
+    LoadWithGun(0);
+    OpenWheel();
+    weaponselector* inv = Inventory();
+    // Apart from each other, so that each tap finds one item.
+    const std::pair<ws::GameObject*, ws::Vector2> places[] = {
+        {inv->sUI.get(), {0, 0}},      {inv->vUI1.get(), {0, -150}}, {inv->vUI2.get(), {0, -300}},
+        {inv->hUI1.get(), {200, 0}},   {inv->hUI2.get(), {400, 0}}};
+    for (const auto& [item, at] : places) {
+        ASSERT_TRUE(item);
+        item->GetComponent<ws::RectTransform>()->anchoredPosition = at;
+        item->GetComponent<ws::RectTransform>()->sizeDelta = {100, 100};
+    }
+    int finger = 0;
+    auto tap = [&](ws::GameObject* item) {
+        ws::Vector2 c[4];
+        item->GetComponent<ws::RectTransform>()->GetScreenCorners(c);
+        input_->TouchDown(finger, {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+        Frames(2);
+        input_->TouchUp(finger++);
+        Frames(2);
+    };
+    struct Step {
+        ws::Ref<ws::GameObject> weaponselector::*item;
+        int row, position, weaponIndex;
+    };
+    const Step steps[] = {
+        {&weaponselector::vUI2, 0, 2, 2},  {&weaponselector::vUI1, 0, 3, 3},
+        {&weaponselector::hUI2, 2, 0, 9},  {&weaponselector::hUI2, 4, 0, 19},
+        {&weaponselector::hUI2, 6, 0, 30}, {&weaponselector::hUI1, 0, 0, 0},  // past the last row
+        {&weaponselector::hUI1, 1, 0, 4}};
+    for (const Step& step : steps) {
+        tap((inv->*step.item).get());
+        EXPECT_EQ(inv->currentrow, step.row) << "to gun " << step.weaponIndex;
+        EXPECT_EQ(inv->currentweapon, step.position) << "to gun " << step.weaponIndex;
+        EXPECT_EQ(inv->weaponIndex, step.weaponIndex);
+        EXPECT_TRUE(inv->inventoryOn) << "only the middle item takes the gun";
+    }
+    tap(inv->sUI.get());
+    EXPECT_FALSE(inv->inventoryOn);
+    RunFor(0.6f);
+    EXPECT_EQ(ActiveGuns(), (std::vector<int>{4}));
+}
+
 TEST_F(InventoryTest, AnEntryWithoutAWeaponBringsBackTheOneInHand) {
     LoadWithGun(1);
     OpenWheel();
