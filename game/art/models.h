@@ -93,7 +93,6 @@ inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
 // The firearm family's meshes ("Gun/Pistol", "Gun/Minigun", ...; null for another name)
 // and a gun's side-view icon traced from its mesh.
 std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name);
-inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
 std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const std::string& name);
 
 // Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null
