@@ -78,7 +78,7 @@ void EquippedWeapon::EquippedTextUpdate() {
 }
 
 void RevolvingGuns::Reflect(ws::TypeBuilder<RevolvingGuns>& t) {
-    t.field("fitRadius", &RevolvingGuns::fitRadius);
+    t.field("fitRadius", &RevolvingGuns::fitRadius).field("fitHeight", &RevolvingGuns::fitHeight);
 }
 
 std::vector<ws::Vector3> RevolvingGuns::ModelCorners(const ws::GameObject& model) {
@@ -97,7 +97,8 @@ std::vector<ws::Vector3> RevolvingGuns::ModelCorners(const ws::GameObject& model
 
 // The turn is about the vertical through the object's origin. A fitted model is first
 // centred on that line (a gun's origin sits at its grip, far from the middle of its
-// length), then scaled down if its furthest corner is still beyond `fitRadius`.
+// length), then scaled down if its furthest corner is still beyond `fitRadius` from it, or
+// `fitHeight` above or below the origin (a bow stands tall).
 void RevolvingGuns::Start() {
     if (fitRadius <= 0) return;
     ws::Transform* self = transform();
@@ -115,10 +116,12 @@ void RevolvingGuns::Start() {
         child->SetLocalPosition(child->localPosition() + shift);
     }
     const ws::Vector3 axis = self->position();
-    float reach = 0;
-    for (const ws::Vector3& c : ModelCorners(*gameObject()))
-        reach = std::max(reach, std::hypot(c.x - axis.x, c.z - axis.z));
-    if (reach > fitRadius) self->SetLocalScale(self->localScale() * (fitRadius / reach));
+    float shrink = 1;
+    for (const ws::Vector3& c : ModelCorners(*gameObject())) {
+        shrink = std::min(shrink, fitRadius / std::max(1e-6f, std::hypot(c.x - axis.x, c.z - axis.z)));
+        if (fitHeight > 0) shrink = std::min(shrink, fitHeight / std::max(1e-6f, std::abs(c.y - axis.y)));
+    }
+    if (shrink < 1) self->SetLocalScale(self->localScale() * shrink);
 }
 
 void RevolvingGuns::Update() {
