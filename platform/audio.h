@@ -29,6 +29,8 @@ public:
 
     // The samples, interleaved by channel, -1..1. A clip made on demand makes them here the
     // first time they are asked for (on any thread; others asking meanwhile wait for them).
+    // When the maker throws, the exception passes to this caller and the clip stays unmade,
+    // so the next caller makes it afresh.
     const std::vector<float>& samples() const;
     // Whether samples() would return at once.
     bool samplesReady() const;

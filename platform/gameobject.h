@@ -91,8 +91,18 @@ public:
     };
     EngineState& engineState(EngineKey) { return state_; }
     const EngineState& engineState(EngineKey) const { return state_; }
-    void SetSceneInternal(EngineKey, SceneData* s) { scene_ = s; }
-    void SetActiveSelfInternal(EngineKey, bool a) { activeSelf_ = a; }
+    void SetSceneInternal(EngineKey, SceneData* s) {
+        scene_ = s;
+        HierarchyChanged();
+    }
+    void SetActiveSelfInternal(EngineKey, bool a) {
+        activeSelf_ = a;
+        HierarchyChanged();
+    }
+    // Every change that may change some object's activeInHierarchy (an active flag, a
+    // parent, a scene, a destroy, a scene going live) calls this: the answers each object
+    // keeps go stale together.
+    static void HierarchyChanged() { ++hierarchyEpoch_; }
     std::vector<std::unique_ptr<Component>>& componentsInternal(EngineKey) { return components_; }
 
 private:
@@ -106,6 +116,9 @@ private:
     SceneData* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     EngineState state_;
+    static inline thread_local uint64_t hierarchyEpoch_ = 1;
+    mutable uint64_t activeEpoch_ = 0;  // the epoch activeCached_ was found in
+    mutable bool activeCached_ = false;
 };
 
 // Creates an empty active object in the active scene (under `parent` when given).

@@ -83,6 +83,7 @@ public:
     void SetParentInternal(Transform* p) {
         parent_ = p;
         stamp_ = ++anyWrite_;
+        GameObject::HierarchyChanged();
     }
 
 private:

@@ -22,7 +22,7 @@ void Announce(AudioSource* s) {
 }  // namespace
 
 struct AudioClip::Pending {
-    std::once_flag once;
+    std::mutex lock;  // held by the one caller making the samples
     std::function<std::vector<float>()> make;
     std::atomic<bool> making{false};
     std::atomic<bool> ready{false};
@@ -36,16 +36,23 @@ float AudioClip::length() const {
 }
 
 const std::vector<float>& AudioClip::samples() const {
-    if (Pending* p = pending_.get()) {
-        std::call_once(p->once, [&] {
-            p->making.store(true, std::memory_order_release);
-            std::vector<float> made = p->make ? p->make() : std::vector<float>{};
-            made.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels), 0.0f);
-            samples_ = std::move(made);
-            p->make = nullptr;
-            p->ready.store(true, std::memory_order_release);
-        });
+    Pending* p = pending_.get();
+    if (!p || p->ready.load(std::memory_order_acquire)) return samples_;
+    std::lock_guard<std::mutex> hold(p->lock);
+    if (p->ready.load(std::memory_order_acquire)) return samples_;
+    p->making.store(true, std::memory_order_release);
+    std::vector<float> made;
+    try {
+        if (p->make) made = p->make();
+    } catch (...) {
+        // A maker that gives up leaves the clip as it was: the next caller makes it.
+        p->making.store(false, std::memory_order_release);
+        throw;
     }
+    made.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels), 0.0f);
+    samples_ = std::move(made);
+    p->make = nullptr;
+    p->ready.store(true, std::memory_order_release);
     return samples_;
 }
 

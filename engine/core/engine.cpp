@@ -25,6 +25,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     active_ = std::make_unique<SceneData>();
     active_->name = "Untitled";
     active_->live = true;
+    GameObject::HierarchyChanged();
     previous_ = g_current;
     g_current = this;
 }
@@ -397,6 +398,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
         }
     }
     for (GameObject* go : tree) go->engineState(ws::EngineOnly()).destroying = true;
+    GameObject::HierarchyChanged();
     if (Transform* p = root->transform()->parent()) {
         p->RemoveChildInternal(root->transform());
     } else if (SceneData* s = root->scene()) {

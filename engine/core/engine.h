@@ -255,7 +255,13 @@ private:
     struct Behaviour {
         ObjectId id;
         uint64_t order;
+        uint8_t passes;  // PassesOf(its type): the passes it takes part in
     };
+    static uint8_t PassesOf(const TypeInfo* t) {
+        return t ? static_cast<uint8_t>((t->hasUpdate ? 1 : 0) | (t->hasLateUpdate ? 2 : 0) |
+                                        (t->hasFixedUpdate ? 4 : 0))
+                 : 0;
+    }
     std::vector<Behaviour> behaviours_;
     std::vector<ObjectId> relist_;  // switched back on since the last pass
     bool behavioursOff_ = false;    // a listed one was switched off since the last pass

@@ -16,7 +16,7 @@ void Engine::WakeComponent(Component* c) {
         st.registered = true;
         st.listed = true;
         st.wakeOrder = ++wakeSerial_;
-        behaviours_.push_back({c->id(), st.wakeOrder});
+        behaviours_.push_back({c->id(), st.wakeOrder, PassesOf(type)});
     }
     if (!st.awoken) {
         st.awoken = true;
@@ -113,7 +113,7 @@ void Engine::SettleBehaviours() {
         auto at = std::lower_bound(
             behaviours_.begin(), behaviours_.end(), st.wakeOrder,
             [](const Behaviour& b, uint64_t order) { return b.order < order; });
-        behaviours_.insert(at, {id, st.wakeOrder});
+        behaviours_.insert(at, {id, st.wakeOrder, PassesOf(c->type())});
     }
     relist_.clear();
 }
@@ -138,15 +138,17 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(int which) {
     SettleBehaviours();
     size_t n = behaviours_.size();
+    // Most behaviours take part in one or two of the three passes: the others are passed by.
+    const uint8_t pass = static_cast<uint8_t>(1 << which);
     for (size_t i = 0; i < n; ++i) {
+        if (!(behaviours_[i].passes & pass)) continue;
         auto* c = static_cast<Component*>(detail::LookupObject(behaviours_[i].id));
         if (!c) continue;
         const auto& st = c->engineState(ws::EngineOnly());
         if (!st.started || !c->isActiveAndEnabled()) continue;
-        const TypeInfo* t = c->type();
-        if (which == 0 && t->hasUpdate) c->Update();
-        else if (which == 1 && t->hasLateUpdate) c->LateUpdate();
-        else if (which == 2 && t->hasFixedUpdate) c->FixedUpdate();
+        if (which == 0) c->Update();
+        else if (which == 1) c->LateUpdate();
+        else c->FixedUpdate();
     }
 }
 

@@ -73,6 +73,7 @@ void Engine::SwitchTo(std::unique_ptr<SceneData> staging) {
     // The old scene goes first, so its OnDestroy never meets the new scene half-woken.
     if (old) TearDownScene(*old);
     active_->live = true;
+    GameObject::HierarchyChanged();
     active_->loadTime = clock_.time;
     for (GameObject* go : std::vector<GameObject*>(active_->roots))
         if (detail::LookupObject(go->id()) && go->activeInHierarchy()) OnBecameActive(go);

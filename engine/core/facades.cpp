@@ -93,6 +93,8 @@ namespace {
 void Write(std::string_view level, std::string_view line) {
     if (Engine* e = Engine::current()) {
         e->log().Write(level, line);
+    } else if (LogSink* run = LogSink::RunLog()) {
+        run->Write(level, line);
     } else {
         std::fprintf(stderr, "%.*s %.*s\n", static_cast<int>(level.size()), level.data(),
                      static_cast<int>(line.size()), line.data());

@@ -13,16 +13,23 @@ GameObject::GameObject(std::string name) { name_ = std::move(name); }
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    if (!activeSelf_ || state_.destroying) return false;
-    Transform* p = transform_ ? transform_->parent() : nullptr;
-    if (p) return p->gameObject()->activeInHierarchy();
-    return scene_ && scene_->live;
+    // Asked many times a frame and changed seldom: kept until anything changes.
+    if (activeEpoch_ == hierarchyEpoch_) return activeCached_;
+    bool active = false;
+    if (activeSelf_ && !state_.destroying) {
+        Transform* p = transform_ ? transform_->parent() : nullptr;
+        active = p ? p->gameObject()->activeInHierarchy() : scene_ && scene_->live;
+    }
+    activeEpoch_ = hierarchyEpoch_;
+    activeCached_ = active;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     bool nowActive = activeInHierarchy();
     Engine* e = Engine::current();
     if (!e || wasActive == nowActive) return;

@@ -3,14 +3,24 @@
 #include <algorithm>
 
 namespace ws {
+namespace {
+LogSink* g_runLog = nullptr;
+}
 
 LogSink::~LogSink() {
     if (file_) std::fclose(file_);
+    if (g_runLog == this) g_runLog = nullptr;
 }
+
+LogSink* LogSink::RunLog() { return g_runLog; }
 
 bool LogSink::OpenFile(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "a");
+    if (file_)
+        g_runLog = this;
+    else if (g_runLog == this)
+        g_runLog = nullptr;
     return file_ != nullptr;
 }
 

@@ -17,8 +17,13 @@ public:
     ~LogSink();
     LogSink(const LogSink&) = delete;
 
-    // Opens (appending) the log file; false when it cannot be opened.
+    // Opens (appending) the log file; false when it cannot be opened. The sink becomes the
+    // run's log until it closes or another opens a file.
     bool OpenFile(const std::string& path);
+    // The sink whose file was opened last and is still open: where a line goes that is
+    // written while no engine is current (before a run's first frame, after its engine has
+    // gone). Null when no file is open.
+    static LogSink* RunLog();
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     void Write(std::string_view level, std::string_view line);
     const std::deque<std::string>& tail() const { return tail_; }

@@ -113,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     else {
         if (parent_) parent_->RemoveChildInternal(this);
         parent_ = parent;
+        GameObject::HierarchyChanged();
         if (parent_) parent_->AddChildInternal(this);
     }
     if (worldPositionStays) {

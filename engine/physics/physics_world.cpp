@@ -59,6 +59,20 @@ btTransform RelativePose(const ColliderState& s, const Rigidbody* rb) {
     return BodyWorldPose(rb).inverse() * ShapeWorldPose(s);
 }
 
+// Whether a moved body still lies inside the bounds the broadphase keeps for it (which reach
+// ahead of a moving object). Then there is nothing to tell the broadphase: rays and pairs
+// already find it there, and the next step brings the bounds up to date as it does for
+// every body that moves.
+bool InsideBroadphaseBounds(const btCollisionObject& obj) {
+    auto* proxy = static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo - threshold, hi + threshold));
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
@@ -229,7 +243,8 @@ void WorldImpl::AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* ride
     if (kind == Entry::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
     obj->forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    s.entry = {kind, s.collider, rider};
+    s.entry = {kind, s.collider, rider,
+               kind == Entry::Static && s.kind == ColliderState::Shape::Terrain};
     obj->setUserPointer(&s.entry);
     s.body = rider;
     s.object = std::move(obj);
@@ -322,6 +337,8 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
     if (!rb->isKinematic) {
         b.body->setInterpolationWorldTransform(tf);
         b.body->activate(true);
+    } else if (b.appliedKinematic && b.inWorld && InsideBroadphaseBounds(*b.body)) {
+        return;  // a flying bird, most frames
     }
     world_->updateSingleAabb(b.body.get());
 }

@@ -26,10 +26,16 @@ bool Accepts(const Collider* c, LayerMask mask) {
 
 struct NearestRay final : btCollisionWorld::RayResultCallback {
     LayerMask mask;
+    enum class Among { All, Ground, Rest } among = Among::All;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayHit(proxy, mask); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!MayHit(proxy, mask)) return false;
+        if (among == Among::All) return true;
+        bool ground = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->ground;
+        return ground == (among == Among::Ground);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderOf(r.m_collisionObject, child);
@@ -99,12 +105,34 @@ bool WorldImpl::RayTest(const btVector3& from, const btVector3& to, LayerMask ma
     btVector3 d = to - from;
     float length = static_cast<float>(d.length());
     if (length <= 0) return false;
-    NearestRay cb;
-    cb.mask = mask;
-    world_->rayTest(from, to, cb);
-    if (!cb.collider) return false;
-    float f = static_cast<float>(cb.m_closestHitFraction);
-    FillHit(hit, cb.collider, from.lerp(to, f), cb.normal, d, f * length);
+    // Everything but the ground first. The ground's cells are walked one by one along the
+    // ray, so where something else is hit first only the stretch before it is looked at; the
+    // ground's figures always come from the whole ray, so they are the same either way.
+    NearestRay rest, ground;
+    rest.mask = ground.mask = mask;
+    rest.among = NearestRay::Among::Rest;
+    ground.among = NearestRay::Among::Ground;
+    world_->rayTest(from, to, rest);
+    bool walkGround = true;
+    if (rest.collider) {
+        // A little beyond the hit, so that rounding never loses ground just before it.
+        float reach = static_cast<float>(rest.m_closestHitFraction) * 1.01f + 0.05f / length;
+        if (reach < 1) {
+            NearestRay probe;
+            probe.mask = mask;
+            probe.among = NearestRay::Among::Ground;
+            world_->rayTest(from, from.lerp(to, reach), probe);
+            walkGround = probe.collider != nullptr;
+        }
+    }
+    if (walkGround) world_->rayTest(from, to, ground);
+    const NearestRay* cb = &rest;
+    if (ground.collider &&
+        (!rest.collider || ground.m_closestHitFraction < rest.m_closestHitFraction))
+        cb = &ground;
+    if (!cb->collider) return false;
+    float f = static_cast<float>(cb->m_closestHitFraction);
+    FillHit(hit, cb->collider, from.lerp(to, f), cb->normal, d, f * length);
     return true;
 }
 

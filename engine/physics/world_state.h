@@ -34,6 +34,7 @@ struct Entry {
     enum Kind { Static, Trigger, Controller, Body } kind = Static;
     Collider* collider = nullptr;  // for everything but Body
     BodyState* body = nullptr;     // for Body, and for a trigger that rides on a body
+    bool ground = false;           // a still height field: rays walk it cell by cell
 };
 
 // Everything a shape was built from, so a change of fields or scale shows as a difference.

@@ -69,12 +69,10 @@ int64_t NowMs() {
 
 // The file problems the player must hear about even when the log goes only to its file.
 void Announce(const std::string& line) {
-    if (Engine::current()) {
-        Log::Error(line);
+    Log::Error(line);
+    // Without an engine or a log file the log is standard error already.
+    if (Engine::current() || LogSink::RunLog())
         std::fprintf(stderr, "wingshot: %s\n", line.c_str());
-    } else {
-        Log::Error(line);  // without an engine the log is standard error
-    }
 }
 }  // namespace
 

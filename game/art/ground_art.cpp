@@ -13,16 +13,6 @@ namespace ws::art {
 namespace {
 const Color kBark = Hex(0x6b4a2f), kBarkGrey = Hex(0x7a7068), kBarkPale = Hex(0x9a8f80),
             kSnow = Hex(0xf4f7fa), kSnowShade = Hex(0xd8e2ec);
-
-// A trunk with two limbs forking into the crown, as the meadow's broadleaves have.
-void Trunk(MeshBuilder& b, float h, Color bark) {
-    b.Prism({0, 0, 0}, 0.32f, 0.2f, h, 6, bark);
-    b.SetTransform({0, h * 0.85f, 0}, {0, 0, 25});
-    b.Prism({0, 0, 0}, 0.16f, 0.1f, 1.4f, 5, Shade(bark, 0.1f));
-    b.SetTransform({0, h * 0.85f, 0}, {0, 0, -30});
-    b.Prism({0, 0, 0}, 0.16f, 0.1f, 1.3f, 5, Shade(bark, 0.1f));
-    b.SetTransform(Matrix4x4{});
-}
 }  // namespace
 
 std::shared_ptr<Mesh> MakeAutumnTree(int variant) {
@@ -31,18 +21,23 @@ std::shared_ptr<Mesh> MakeAutumnTree(int variant) {
     Rng rng(500 + static_cast<uint64_t>(variant));
     b.SetJitter(0.08f);
     float h = variant == 0 ? 4.4f : 3.6f;
-    Trunk(b, h, kBark);
+    ForkedTrunk(b, h, kBark, Shade(kBark, 0.1f));
     const Color leaves[2][3] = {{Hex(0xd9822b), Hex(0xe8b13a), Hex(0xc4612a)},
                                 {Hex(0xb5382a), Hex(0xd0552e), Hex(0x8f2f25)}};
     const Color* leaf = leaves[variant == 0 ? 0 : 1];
-    b.Blob({0, h + 1.7f, 0}, {2.7f, 2.2f, 2.7f}, leaf[0], 0.14f,
-           17 + static_cast<uint64_t>(variant));
-    for (int i = 0; i < 5; ++i) {
-        float a = static_cast<float>(i) * 1.26f + rng.Range(0, 0.6f);
-        Vector3 c{std::cos(a) * 1.8f, h + rng.Range(0.5f, 1.7f), std::sin(a) * 1.8f};
-        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(0.8f, 1.15f), leaf[i % 3], 0.15f,
-               rng.Next());
-    }
+    const CrownShape crown{.top = {0, h + 1.7f, 0},
+                           .topRadii = {2.7f, 2.2f, 2.7f},
+                           .topLumps = 0.14f,
+                           .topSeed = 17 + static_cast<uint64_t>(variant),
+                           .count = 5,
+                           .step = 1.26f,
+                           .turn = 0.6f,
+                           .reach = 1.8f,
+                           .low = 0.5f,
+                           .high = 1.7f,
+                           .smallest = 0.8f,
+                           .largest = 1.15f};
+    Crown(b, rng, h, crown, leaf[0], [leaf](int i, Rng&) { return leaf[i % 3]; });
     return b.Build("Tree/Autumn");
 }
 

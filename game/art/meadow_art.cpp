@@ -11,6 +11,26 @@ const Color kBark = Hex(0x6b4a2f), kBarkLight = Hex(0x8a6443), kPine = Hex(0x2f6
             kWood = Hex(0x9a6b3f), kWoodDark = Hex(0x6e4a2a), kRock = Hex(0x8e8a84);
 }  // namespace
 
+void ForkedTrunk(MeshBuilder& b, float h, Color bark, Color limbs) {
+    b.Prism({0, 0, 0}, 0.32f, 0.2f, h, 6, bark);
+    b.SetTransform({0, h * 0.85f, 0}, {0, 0, 25});
+    b.Prism({0, 0, 0}, 0.16f, 0.1f, 1.4f, 5, limbs);
+    b.SetTransform({0, h * 0.85f, 0}, {0, 0, -30});
+    b.Prism({0, 0, 0}, 0.16f, 0.1f, 1.3f, 5, limbs);
+    b.SetTransform(Matrix4x4{});
+}
+
+void Crown(MeshBuilder& b, Rng& rng, float h, const CrownShape& s, Color topLeaf,
+           const std::function<Color(int, Rng&)>& leaf) {
+    b.Blob(s.top, s.topRadii, topLeaf, s.topLumps, s.topSeed);
+    for (int i = 0; i < s.count; ++i) {
+        float a = static_cast<float>(i) * s.step + rng.Range(0, s.turn);
+        Vector3 c{std::cos(a) * s.reach, h + rng.Range(s.low, s.high), std::sin(a) * s.reach};
+        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(s.smallest, s.largest), leaf(i, rng), 0.15f,
+               rng.Next());
+    }
+}
+
 std::shared_ptr<Mesh> MakePine(int variant) {
     MeshBuilder b;
     Rng rng(100 + static_cast<uint64_t>(variant));
@@ -33,21 +53,22 @@ std::shared_ptr<Mesh> MakeBroadleaf(int variant) {
     Rng rng(200 + static_cast<uint64_t>(variant));
     b.SetJitter(0.07f);
     float h = variant == 0 ? 4.2f : 3.4f;
-    b.Prism({0, 0, 0}, 0.32f, 0.2f, h, 6, kBark);
-    // A forked top: two short limbs into the crown.
-    b.SetTransform({0, h * 0.85f, 0}, {0, 0, 25});
-    b.Prism({0, 0, 0}, 0.16f, 0.1f, 1.4f, 5, kBarkLight);
-    b.SetTransform({0, h * 0.85f, 0}, {0, 0, -30});
-    b.Prism({0, 0, 0}, 0.16f, 0.1f, 1.3f, 5, kBarkLight);
-    b.SetTransform(Matrix4x4{});
+    ForkedTrunk(b, h, kBark, kBarkLight);
     Color leaf = variant == 0 ? kLeaf : kLeafWarm;
-    b.Blob({0, h + 1.6f, 0}, {2.6f, 2.1f, 2.6f}, leaf, 0.12f, 7 + static_cast<uint64_t>(variant));
-    for (int i = 0; i < 4; ++i) {
-        float a = static_cast<float>(i) * 1.57f + rng.Range(0, 0.8f);
-        Vector3 c{std::cos(a) * 1.7f, h + rng.Range(0.6f, 1.6f), std::sin(a) * 1.7f};
-        b.Blob(c, Vector3{1.5f, 1.3f, 1.5f} * rng.Range(0.85f, 1.15f), Shade(leaf, rng.Range(-0.12f, 0.1f)), 0.15f,
-               rng.Next());
-    }
+    const CrownShape crown{.top = {0, h + 1.6f, 0},
+                           .topRadii = {2.6f, 2.1f, 2.6f},
+                           .topLumps = 0.12f,
+                           .topSeed = 7 + static_cast<uint64_t>(variant),
+                           .count = 4,
+                           .step = 1.57f,
+                           .turn = 0.8f,
+                           .reach = 1.7f,
+                           .low = 0.6f,
+                           .high = 1.6f,
+                           .smallest = 0.85f,
+                           .largest = 1.15f};
+    Crown(b, rng, h, crown, leaf,
+          [leaf](int, Rng& r) { return Shade(leaf, r.Range(-0.12f, 0.1f)); });
     return b.Build("Tree/Broadleaf");
 }
 

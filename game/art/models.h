@@ -1,6 +1,8 @@
 // The makers behind the art's asset names (see art.h for the names themselves).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,22 @@ namespace ws::art {
 struct GroundLook;
 
 // Scenery
+class MeshBuilder;
+class Rng;
+// Pieces the broadleaf trees of every ground share: a trunk `h` tall with two limbs forking
+// into the crown, and the crown: a large blob over the top, then `count` smaller ones round
+// it, `step` radians apart plus up to `turn` at random, `reach` out and `low`..`high` above
+// the top, sized by `smallest`..`largest` of the one blob size; `leaf(i, rng)` colours each.
+void ForkedTrunk(MeshBuilder& b, float h, Color bark, Color limbs);
+struct CrownShape {
+    Vector3 top, topRadii;
+    float topLumps;
+    uint64_t topSeed;
+    int count;
+    float step, turn, reach, low, high, smallest, largest;
+};
+void Crown(MeshBuilder& b, Rng& rng, float h, const CrownShape& s, Color topLeaf,
+           const std::function<Color(int, Rng&)>& leaf);
 std::shared_ptr<Mesh> MakePine(int variant);
 std::shared_ptr<Mesh> MakeBroadleaf(int variant);
 std::shared_ptr<Mesh> MakeBush(int variant);
@@ -70,10 +88,11 @@ Vector3 GunMuzzle(const std::string& type);
 // The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
 // providers of meshes and of the pulse's glowing material.
 void RegisterLauncherArt();
+// A gun icon's size in pixels.
+inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
 // The firearm family's meshes ("Gun/Pistol", "Gun/Minigun", ...; null for another name)
 // and a gun's side-view icon traced from its mesh.
 std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name);
-inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
 std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const std::string& name);
 
 // Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null

@@ -56,15 +56,10 @@ void BirdsMoving::Update() {
     if (die) counter = kDead;
     switch (counter) {
         case kToMiddle:
-            FlyTowards(point1.get());
-            if (point1 && ws::Vector3::Distance(transform()->position(),
-                                                point1->transform()->position()) < kArrivedWithin)
-                counter = kToExit;
+            if (FlyTowards(point1.get())) counter = kToExit;
             break;
         case kToExit:
-            FlyTowards(point2.get());
-            if (point2 && ws::Vector3::Distance(transform()->position(),
-                                                point2->transform()->position()) < kArrivedWithin) {
+            if (FlyTowards(point2.get())) {
                 BirdController* spawner = BirdController::instance.get();
                 if (!spawner) break;
                 spawner->InsBirdNow();
@@ -79,13 +74,18 @@ void BirdsMoving::Update() {
     }
 }
 
-void BirdsMoving::FlyTowards(ws::GameObject* target) {
-    if (!target) return;
+bool BirdsMoving::FlyTowards(ws::GameObject* target) {
+    if (!target) return false;
     ws::Transform* self = transform();
     ws::Vector3 goal = target->transform()->position();
-    self->SetPosition(ws::Vector3::MoveTowards(
-        self->position(), goal, static_cast<float>(speedBird) * ws::Time::smoothDeltaTime()));
-    if ((goal - self->position()).sqrMagnitude() > ws::Mathf::Epsilon) self->LookAt(goal);
+    ws::Vector3 now = ws::Vector3::MoveTowards(
+        self->position(), goal, static_cast<float>(speedBird) * ws::Time::smoothDeltaTime());
+    self->SetPosition(now);
+    // A bird of the sky (no parent) stands exactly where it was put; one under a parent is
+    // asked again, through the parent's pose.
+    if (self->parent()) now = self->position();
+    if ((goal - now).sqrMagnitude() > ws::Mathf::Epsilon) self->LookAt(goal);
+    return ws::Vector3::Distance(now, goal) < kArrivedWithin;
 }
 
 void BirdsMoving::PlayDead() {

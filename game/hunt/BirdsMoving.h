@@ -44,6 +44,7 @@ public:
     void OnCollisionEnter(const ws::Collision& collision) override;
 
 private:
-    void FlyTowards(ws::GameObject* target);
+    // One step towards the target; true once the bird is within arrival distance of it.
+    bool FlyTowards(ws::GameObject* target);
     void PlayDead();
 };

@@ -68,15 +68,19 @@ void DogMarker::LateUpdate() {
     // Hidden behind the ground, a rock or a tree: something of the scenery (not the dog,
     // the player or a bird flying or falling through the line) stands between the eye
     // and the dog's head.
-    bool hidden = false;
-    ws::RaycastHit hit;
-    if (distance > 0.01f &&
-        ws::Physics::Raycast(eye, (head - eye) * (1.0f / distance), hit, distance - 0.3f)) {
+    // The line is only looked along when nothing else decides: the ray is the marker's
+    // dearest part.
+    auto hidden = [&] {
+        ws::RaycastHit hit;
+        if (distance <= 0.01f ||
+            !ws::Physics::Raycast(eye, (head - eye) * (1.0f / distance), hit, distance - 0.3f))
+            return false;
         ws::GameObject* by = hit.collider ? hit.collider->gameObject() : nullptr;
-        hidden = by && !by->CompareTag("Dog") && !by->CompareTag("Player") &&
-                 !by->CompareTag("Bird") && !by->CompareTag("Unknown");
-    }
-    const bool marked = distance > showBeyond || (dog->startMoving && (place.atEdge || hidden));
+        return by && !by->CompareTag("Dog") && !by->CompareTag("Player") &&
+               !by->CompareTag("Bird") && !by->CompareTag("Unknown");
+    };
+    const bool marked =
+        distance > showBeyond || (dog->startMoving && (place.atEdge || hidden()));
     Show(marked);
     if (!marked) return;
     rect->SetPosition(place.point);

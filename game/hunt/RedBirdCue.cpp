@@ -16,8 +16,9 @@ void RedBirdCue::Reflect(ws::TypeBuilder<RedBirdCue>& t) {
 
 // Runs after every Start of the bird's first frame, when its colour has been drawn.
 void RedBirdCue::Update() {
+    if (state_ == State::Plain || state_ == State::Done) return;
     auto* bird = GetComponent<BirdsMoving>();
-    if (!bird || state_ == State::Plain || state_ == State::Done) return;
+    if (!bird) return;
     if (state_ == State::Undecided) {
         if (!bird->isRed()) {
             state_ = State::Plain;

@@ -47,10 +47,11 @@ void GamePlayController::UpdateInfo(int birdHunted2, int pointsScored2, int bird
 
 void GamePlayController::ReportWeapon(const ws::Component* weapon, int hunted, int points,
                                       int fetched) {
+    const ws::ObjectId id = weapon->id();
     auto it = std::find_if(reports_.begin(), reports_.end(),
-                           [&](const Report& r) { return r.weapon == weapon; });
-    if (it == reports_.end()) it = reports_.insert(reports_.end(), {weapon, 0, 0, 0});
-    *it = {weapon, hunted, points, fetched};
+                           [&](const Report& r) { return r.weapon == id; });
+    if (it == reports_.end()) it = reports_.insert(reports_.end(), {id, 0, 0, 0});
+    *it = {id, hunted, points, fetched};
     birdHunted = pointsScored = birdsFetched = 0;
     for (const Report& r : reports_) {
         birdHunted += r.hunted;

@@ -27,9 +27,11 @@ public:
     // A report with no weapon named: these figures become the level's.
     void UpdateInfo(int birdHunted2, int pointsScored2, int birdsFetched2);
     // A weapon that keeps its own score (the gun's shot resolution, the bow) reports its
-    // running figures under its own name. Hunted birds and points are the sum of every
-    // weapon's report; the fetched count is the dog's running count for the whole level,
-    // which goes to whichever weapon is in hand, so the largest report is the latest.
+    // running figures under its own object id, so a weapon made after another has gone keeps
+    // a slot of its own, and the figures of the one that went still count. Hunted birds and
+    // points are the sum of every weapon's report; the fetched count is the dog's running
+    // count for the whole level, which goes to whichever weapon is in hand, so the largest
+    // report is the latest.
     void ReportWeapon(const ws::Component* weapon, int hunted, int points, int fetched);
     void LevelClear();
     // For scene bindings: raise a target by one.
@@ -42,7 +44,7 @@ public:
 
 private:
     struct Report {
-        const ws::Component* weapon;
+        ws::ObjectId weapon;
         int hunted, points, fetched;
     };
     std::vector<Report> reports_;

@@ -65,18 +65,26 @@ Buffer BirdCall2() {
     return Finish(std::move(out));
 }
 
+// A call voiced from a buzz `len` long: the buzz through a vowel's formants, some of the raw
+// buzz for its edge, and a breath of band-passed noise as long as the buzz.
+Buffer Voiced(const Buffer& buzz, float len, std::initializer_list<float> formants, float q,
+              float edge, Rng& rng, float breathFreq, float breathTau, float breath) {
+    Buffer out = Formants(buzz, formants, q);
+    MixIn(out, buzz, 0, edge);
+    MixIn(out,
+          Noise(
+              len, rng, Biquad::BandPass, [=](float) { return breathFreq; },
+              [=](float t) { return AttackDecay(t, 0.01f, breathTau); }),
+          0, breath);
+    return out;
+}
+
 Buffer Quack(Rng& rng, float f0) {
     const float len = 0.2f;
     Buffer src = Buzz(
         len, [=](float t) { return f0 - 70 * t / len; }, 30, 0.7f,
         [=](float t) { return AttackDecay(t, 0.01f, 0.1f) * (t < len - 0.02f ? 1.0f : 0.3f); });
-    Buffer out = Formants(src, {1000, 1650, 2700}, 5.0f);
-    MixIn(out, src, 0, 0.15f);  // the nasal edge
-    MixIn(out,
-          Noise(
-              len, rng, Biquad::BandPass, [](float) { return 2000.0f; },
-              [](float t) { return AttackDecay(t, 0.01f, 0.06f); }),
-          0, 0.1f);
+    Buffer out = Voiced(src, len, {1000, 1650, 2700}, 5.0f, 0.15f, rng, 2000, 0.06f, 0.1f);
     FadeEdges(out, 0.002f, 0.03f);
     return out;
 }
@@ -135,13 +143,7 @@ Buffer Kraa(Rng& rng, float from) {
     Buffer src = Buzz(
         len, [=](float t) { return from - 220 * t / len + 25 * std::sin(2 * kPi * 55 * t); }, 30, 0.5f,
         [=](float t) { return AttackDecay(t, 0.015f, 0.14f); });
-    Buffer out = Formants(src, {900, 1400, 2600}, 4.0f);
-    MixIn(out, src, 0, 0.25f);
-    MixIn(out,
-          Noise(
-              len, rng, Biquad::BandPass, [](float) { return 2200.0f; },
-              [](float t) { return AttackDecay(t, 0.01f, 0.1f); }),
-          0, 0.2f);
+    Buffer out = Voiced(src, len, {900, 1400, 2600}, 4.0f, 0.25f, rng, 2200, 0.1f, 0.2f);
     SoftClip(out, 2.5f);
     FadeEdges(out, 0.003f, 0.05f);
     return out;

@@ -21,43 +21,29 @@ Buffer ShotThumper() { return Gunshot(kThumper); }
 
 // A round thumbed into the cylinder, and the cylinder's click on to the next chamber.
 Buffer RevolverChamber() {
-    Rng rng(241);
-    Buffer out(Samples(0.32f), 0.0f);
-    MixIn(out, Slide(rng, 3200, 0.08f), 0, 0.35f);
-    MixIn(out, Clack(rng, 2600, 0.2f), 0.1f, 0.7f);
-    MixIn(out, Clack(rng, 4200, 0.45f), 0.2f, 0.5f);
-    return Finish(std::move(out));
+    return Mechanism(241, 0.32f,
+                     {SlideAt(0, 3200, 0.08f, 0.35f), ClackAt(0.1f, 2600, 0.2f, 0.7f),
+                      ClackAt(0.2f, 4200, 0.45f, 0.5f)});
 }
 
 // A shell pushed past the loading gate: a plastic slide and a low snap.
 Buffer ShellInsert() {
-    Rng rng(242);
-    Buffer out(Samples(0.3f), 0.0f);
-    MixIn(out, Slide(rng, 1400, 0.12f), 0, 0.6f);
-    MixIn(out, Clack(rng, 900, 0.15f), 0.13f, 0.9f);
-    return Finish(std::move(out));
+    return Mechanism(242, 0.3f, {SlideAt(0, 1400, 0.12f, 0.6f), ClackAt(0.13f, 900, 0.15f, 0.9f)});
 }
 
 // The bolt lifted, drawn back, pushed home and turned down.
 Buffer BoltCycle() {
-    Rng rng(243);
-    Buffer out(Samples(0.75f), 0.0f);
-    MixIn(out, Clack(rng, 1800, 0.3f), 0, 0.7f);
-    MixIn(out, Slide(rng, 2400, 0.16f), 0.08f, 0.6f);
-    MixIn(out, Clack(rng, 2100, 0.35f), 0.26f, 0.8f);
-    MixIn(out, Slide(rng, 2000, 0.14f), 0.38f, 0.5f);
-    MixIn(out, Clack(rng, 1500, 0.4f), 0.55f, 1.0f);
-    return Finish(std::move(out));
+    return Mechanism(243, 0.75f,
+                     {ClackAt(0, 1800, 0.3f, 0.7f), SlideAt(0.08f, 2400, 0.16f, 0.6f),
+                      ClackAt(0.26f, 2100, 0.35f, 0.8f), SlideAt(0.38f, 2000, 0.14f, 0.5f),
+                      ClackAt(0.55f, 1500, 0.4f, 1.0f)});
 }
 
 // The top lever thrown and the barrels dropped, then the action snapped shut.
 Buffer BarrelsBreak() {
-    Rng rng(244);
-    Buffer out(Samples(0.9f), 0.0f);
-    MixIn(out, Clack(rng, 1200, 0.4f), 0, 0.8f);
-    MixIn(out, Slide(rng, 700, 0.2f), 0.05f, 0.4f);
-    MixIn(out, Clack(rng, 800, 0.6f), 0.7f, 1.0f);
-    return Finish(std::move(out));
+    return Mechanism(244, 0.9f,
+                     {ClackAt(0, 1200, 0.4f, 0.8f), SlideAt(0.05f, 700, 0.2f, 0.4f),
+                      ClackAt(0.7f, 800, 0.6f, 1.0f)});
 }
 
 // A heavy plate swung up: a cloth rustle and a dull knock of the rim.

@@ -81,16 +81,26 @@ std::shared_ptr<AudioClip> Shared(std::string_view name) {
     return clip;
 }
 
-// The workers making samples ahead of need. At exit they finish the clip in hand and are
-// joined, so none outlives what it reads (everything it reads was made before them).
+// The workers making samples ahead of need. Stopping them (at the latest when the process
+// exits) gives up the clips in hand half-way, so nobody waits for music that will never
+// play; a clip given up is made whole by whoever asks for it next.
 struct Prefetch {
+    std::mutex lock;  // held while starting or stopping
     std::vector<std::thread> workers;
     std::atomic<bool> stop{false};
-    ~Prefetch() {
+    ~Prefetch() { Stop(); }
+    void Stop() {
+        std::lock_guard<std::mutex> hold(lock);
         stop = true;
         for (auto& w : workers) w.join();
+        workers.clear();
     }
 };
+
+Prefetch& Workers() {
+    static Prefetch prefetch;
+    return prefetch;
+}
 }  // namespace
 
 void PrefetchGameClips() {
@@ -111,16 +121,26 @@ void PrefetchGameClips() {
         return;
 #endif
         static std::atomic<size_t> next{0};
-        static Prefetch prefetch;
+        Prefetch& prefetch = Workers();
+        std::lock_guard<std::mutex> hold(prefetch.lock);
+        if (prefetch.stop) return;
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         const unsigned count = std::min<unsigned>(cores - 1, static_cast<unsigned>(queue.size()));
         for (unsigned i = 0; i < count; ++i)
-            prefetch.workers.emplace_back([] {
-                for (size_t k; !prefetch.stop && (k = next.fetch_add(1)) < queue.size();)
-                    queue[k]->samples();
+            prefetch.workers.emplace_back([&prefetch] {
+                StopWhen(&prefetch.stop);
+                for (size_t k; !prefetch.stop && (k = next.fetch_add(1)) < queue.size();) {
+                    try {
+                        queue[k]->samples();
+                    } catch (const Abandoned&) {
+                        return;
+                    }
+                }
             });
     });
 }
+
+void StopPrefetch() { Workers().Stop(); }
 
 void RegisterGameClips() {
     Assets::AddProvider(

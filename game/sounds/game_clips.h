@@ -33,5 +33,9 @@ void RegisterGameClips();
 // Starts making every clip's samples on worker threads, longest first, so that a game that
 // plays sound finds them ready; a clip needed before its turn is made where it is needed.
 void PrefetchGameClips();
+// Stops the workers and returns when they are gone: each gives up the clip in hand at its
+// next step. A clip left unmade is made whole where it is first needed. Once stopped, the
+// workers never start again; the process's exit stops them too.
+void StopPrefetch();
 
 }  // namespace ws::clips

@@ -34,6 +34,15 @@ Buffer Finish(Buffer b) {
     return b;
 }
 
+Buffer Mechanism(uint32_t seed, float seconds, const std::vector<Motion>& motions) {
+    Rng rng(seed);
+    Buffer out(Samples(seconds), 0.0f);
+    for (const Motion& m : motions)
+        MixIn(out, m.slide ? Slide(rng, m.freq, m.shape) : Clack(rng, m.freq, m.shape), m.at,
+              m.gain);
+    return Finish(std::move(out));
+}
+
 Buffer Gunshot(const Shot& s) {
     Rng rng(s.seed);
     Buffer out(Samples(s.length), 0.0f);
@@ -155,13 +164,9 @@ Buffer KnifeSwing2() { return KnifeSwing(75, 1200, 2600); }
 
 // Pull back, push forward.
 Buffer Pump() {
-    Rng rng(81);
-    Buffer out(Samples(0.55f), 0.0f);
-    MixIn(out, Slide(rng, 1400, 0.12f), 0.02f, 0.5f);
-    MixIn(out, Clack(rng, 2600), 0.12f);
-    MixIn(out, Slide(rng, 1600, 0.1f), 0.24f, 0.5f);
-    MixIn(out, Clack(rng, 2100, 0.4f), 0.33f);
-    return Finish(std::move(out));
+    return Mechanism(81, 0.55f,
+                     {SlideAt(0.02f, 1400, 0.12f, 0.5f), ClackAt(0.12f, 2600),
+                      SlideAt(0.24f, 1600, 0.1f, 0.5f), ClackAt(0.33f, 2100, 0.4f)});
 }
 
 // Magazine released and pulled, a fresh one seated, the bolt worked.
@@ -197,12 +202,7 @@ Buffer ReloadBelt() {
     return Finish(std::move(out));
 }
 
-Buffer Empty() {
-    Rng rng(84);
-    Buffer out(Samples(0.15f), 0.0f);
-    MixIn(out, Clack(rng, 4200, 0.25f), 0.005f);
-    return Finish(std::move(out));
-}
+Buffer Empty() { return Mechanism(84, 0.15f, {ClackAt(0.005f, 4200, 0.25f)}); }
 
 // A brass case bouncing: each bounce rings a few inharmonic partials of a short tube.
 Buffer Shell(uint32_t seed, float base) {

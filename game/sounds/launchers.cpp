@@ -10,20 +10,16 @@ namespace {
 
 // A pitched dry click: what each launcher does with nothing loaded.
 Buffer DryClick(uint32_t seed, float freq, float ring) {
-    Rng rng(seed);
-    Buffer out(Samples(0.2f), 0.0f);
-    MixIn(out, Clack(rng, freq, ring), 0, 1.0f);
-    return Finish(std::move(out));
+    return Mechanism(seed, 0.2f, {ClackAt(0, freq, ring)});
 }
 
 // Hands at work: slides and clacks at the given times and pitches.
 Buffer Handling(uint32_t seed, float length, std::initializer_list<float> slides,
                 std::initializer_list<float> clacks, float pitch) {
-    Rng rng(seed);
-    Buffer out(Samples(length), 0.0f);
-    for (float at : slides) MixIn(out, Slide(rng, pitch * 1.6f, 0.18f), at, 0.5f);
-    for (float at : clacks) MixIn(out, Clack(rng, pitch, 0.4f), at, 0.9f);
-    return Finish(std::move(out));
+    std::vector<Motion> motions;
+    for (float at : slides) motions.push_back(SlideAt(at, pitch * 1.6f, 0.18f, 0.5f));
+    for (float at : clacks) motions.push_back(ClackAt(at, pitch, 0.4f, 0.9f));
+    return Mechanism(seed, length, motions);
 }
 
 Buffer BowQuiver() {

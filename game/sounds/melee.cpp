@@ -51,11 +51,8 @@ Buffer KnifeHit() {
     return Finish(std::move(out));
 }
 Buffer KnifeStyle() {
-    Rng rng(203);
-    Buffer out(Samples(0.25f), 0.0f);
-    MixIn(out, Slide(rng, 2600, 0.08f), 0.0f, 0.5f);
-    MixIn(out, Clack(rng, 4200, 0.5f), 0.09f, 0.6f);
-    return Finish(std::move(out));
+    return Mechanism(203, 0.25f,
+                     {SlideAt(0.0f, 2600, 0.08f, 0.5f), ClackAt(0.09f, 4200, 0.5f, 0.6f)});
 }
 Buffer BatSwing() { return Swish(204, 0.42f, 260, 900, 1.6f); }
 Buffer BatHit() { return Strike(205, 110, 900, 0.0f); }
@@ -148,11 +145,8 @@ Buffer MolotovThrow() {
     return Finish(std::move(out));
 }
 Buffer MolotovEmpty() {
-    Rng rng(216);
-    Buffer out(Samples(0.3f), 0.0f);
-    MixIn(out, Clack(rng, 3800, 0.4f), 0.0f, 0.5f);
-    MixIn(out, Clack(rng, 3600, 0.4f), 0.14f, 0.4f);
-    return Finish(std::move(out));
+    return Mechanism(216, 0.3f,
+                     {ClackAt(0.0f, 3800, 0.4f, 0.5f), ClackAt(0.14f, 3600, 0.4f, 0.4f)});
 }
 // Glass bursting and the fuel going up in a whoomph.
 Buffer MolotovBurst() {

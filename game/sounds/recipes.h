@@ -36,6 +36,22 @@ Buffer Slide(Rng& rng, float freq, float length);
 // Fades and scales a finished one-shot.
 Buffer Finish(Buffer b);
 
+// A mechanism worked by hand: clicks (a Clack with its ring) and slides (a Slide over its
+// length), each at its time and gain, made in order from one seeded generator and finished.
+struct Motion {
+    bool slide;
+    float freq;
+    float shape;  // a click's ring, a slide's length
+    float at, gain;
+};
+inline Motion ClackAt(float at, float freq, float ring = 0.3f, float gain = 1.0f) {
+    return {false, freq, ring, at, gain};
+}
+inline Motion SlideAt(float at, float freq, float length, float gain = 1.0f) {
+    return {true, freq, length, at, gain};
+}
+Buffer Mechanism(uint32_t seed, float seconds, const std::vector<Motion>& motions);
+
 // A gunshot: crack, blast, thump and tail, each tuned per gun.
 struct Shot {
     uint32_t seed;

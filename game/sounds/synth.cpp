@@ -6,6 +6,16 @@ namespace ws::clips {
 
 size_t Samples(float seconds) { return static_cast<size_t>(std::max(0.0f, seconds) * kRate); }
 
+namespace {
+thread_local const std::atomic<bool>* t_stop = nullptr;
+}
+
+void StopWhen(const std::atomic<bool>* flag) { t_stop = flag; }
+
+void ThrowIfStopped() {
+    if (t_stop && t_stop->load(std::memory_order_relaxed)) throw Abandoned{};
+}
+
 float Rng::Uniform() {
     // xorshift32: small, fast and the same on every machine.
     state_ ^= state_ << 13;
@@ -66,7 +76,10 @@ float Swell(float t, float length) {
 
 Buffer Render(float seconds, const std::function<float(float)>& f) {
     Buffer b(Samples(seconds));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = f(TimeOf(i));
+    for (size_t i = 0; i < b.size(); ++i) {
+        Checkpoint(i);
+        b[i] = f(TimeOf(i));
+    }
     return b;
 }
 
@@ -75,6 +88,7 @@ Buffer Noise(float seconds, Rng& rng, Biquad::Kind kind, const std::function<flo
     Buffer b(Samples(seconds));
     Biquad f(kind, cutoff(0), q);
     for (size_t i = 0; i < b.size(); ++i) {
+        Checkpoint(i);
         float t = TimeOf(i);
         if (i % 32 == 0) f.Set(cutoff(t), q);  // a sweep needs no finer steps than this
         b[i] = f(rng.Bipolar()) * envelope(t);
@@ -87,6 +101,7 @@ Buffer Tone(float seconds, const std::function<float(float)>& freq,
     Buffer b(Samples(seconds));
     double phase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
+        Checkpoint(i);
         float t = TimeOf(i);
         b[i] = static_cast<float>(std::sin(phase)) * envelope(t);
         phase += 2.0 * kPi * freq(t) / kRate;
@@ -95,6 +110,7 @@ Buffer Tone(float seconds, const std::function<float(float)>& freq,
 }
 
 Buffer Pluck(float freq, float seconds, Rng& rng, float damping, float brightness) {
+    ThrowIfStopped();
     Buffer b(Samples(seconds));
     const auto period = std::max<size_t>(2, static_cast<size_t>(kRate / freq));
     std::vector<float> line(period);
@@ -120,6 +136,7 @@ Buffer Buzz(float seconds, const std::function<float(float)>& f0, int harmonics,
     Buffer b(Samples(seconds));
     double phase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
+        Checkpoint(i);
         float t = TimeOf(i);
         float f = f0(t), v = 0;
         for (int h = 1; h <= harmonics; ++h) {
@@ -196,6 +213,7 @@ Buffer Oscillator(const std::vector<float>& wave, float seconds,
     const auto n = static_cast<double>(wave.size());
     double phase = 0;  // in table entries
     for (size_t i = 0; i < b.size(); ++i) {
+        Checkpoint(i);
         float t = TimeOf(i);
         auto at = static_cast<size_t>(phase);
         float frac = static_cast<float>(phase - static_cast<double>(at));
@@ -255,6 +273,7 @@ void Room(Buffer& b, float size, float wet, bool wrap) {
     // the ringing of its end.
     const size_t passesOver = wrap ? 2 : 1;
     for (size_t k = 0; k < passesOver * n; ++k) {
+        Checkpoint(k);
         size_t i = k % n;
         float x = dry[i];
         float echo = 0;
@@ -270,6 +289,7 @@ void Room(Buffer& b, float size, float wet, bool wrap) {
 }
 
 void MixIn(Buffer& dst, const Buffer& src, float atSeconds, float gain, bool wrap) {
+    ThrowIfStopped();
     const size_t at = Samples(atSeconds);
     if (wrap) {
         if (dst.empty()) return;

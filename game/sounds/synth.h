@@ -3,6 +3,7 @@
 // Everything is deterministic: a sound made twice is the same sound.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,17 @@ inline constexpr float kPi = 3.14159265358979f;
 using Buffer = std::vector<float>;
 
 size_t Samples(float seconds);
+
+// Making a clip can be given up half-way: on a thread that has named a stop flag with
+// StopWhen, the synthesiser's loops throw Abandoned soon after the flag is set. On any other
+// thread they never do, and a clip made to the end is the same either way.
+struct Abandoned {};
+void StopWhen(const std::atomic<bool>* flag);  // this thread's flag; null for none
+void ThrowIfStopped();
+// In a loop over samples: looks at the flag every so many samples, and at the first.
+inline void Checkpoint(size_t sample) {
+    if ((sample & 0x3fffu) == 0) ThrowIfStopped();
+}
 inline float TimeOf(size_t i) { return static_cast<float>(i) / kRate; }
 
 // A seeded generator, so each clip's noise is its own and never changes.

@@ -104,6 +104,24 @@ TEST_F(AudioTest, OnDemandClipKnowsItsLengthAndMakesItsSamplesOnceFittedToIt) {
     }
 }
 
+// A maker may give up half-way (a worker stopped at exit): its caller gets the exception,
+// and the clip is left unmade for the next caller, who makes it whole.
+TEST_F(AudioTest, OnDemandClipWhoseMakerGivesUpIsMadeByTheNextCaller) {
+    struct GaveUp {};
+    int calls = 0;
+    auto clip = ws::AudioClip::CreateOnDemand("stopped", 100, 1, 1000, [&] {
+        if (++calls == 1) throw GaveUp{};
+        return std::vector<float>(100, 0.25f);
+    });
+    EXPECT_THROW(clip->samples(), GaveUp);
+    EXPECT_FALSE(clip->samplesReady());
+    EXPECT_FALSE(clip->samplesInTheMaking());
+    EXPECT_EQ(clip->samples(), std::vector<float>(100, 0.25f));
+    EXPECT_TRUE(clip->samplesReady());
+    clip->samples();
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(AudioTest, PlayingEndsAfterLengthOverPitchWhateverTheTimeScale) {
     struct Case {
         float length, pitch, timeScale;

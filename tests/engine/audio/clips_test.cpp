@@ -7,10 +7,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 
+#include "engine/core/engine.h"
 #include "game/sounds/clip_names.h"
 #include "game/sounds/game_clips.h"
-#include "engine/core/engine.h"
 #include "platform/assets.h"
 
 namespace wstest {
@@ -126,6 +127,28 @@ TEST(GameClips, PrefetchedClipsAreTheirRecipesSounds) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->samples(), ws::clips::Synthesise(name)->samples());
     }
+}
+
+// Stopped right after the start, the workers give up the clip in hand rather than finish
+// it (closing the game must not wait for the music), and a clip given up is still made
+// whole, and the same, where it is needed.
+TEST(GameClips, StoppedWorkersGiveUpTheClipInHandWhichIsMadeWholeWhereNeeded) {
+    ws::Engine engine;
+    ws::clips::RegisterGameClips();
+    ws::clips::PrefetchGameClips();
+    auto music = ws::Assets::Find<ws::AudioClip>(ws::clips::kMusicMeadow);
+    ASSERT_TRUE(music);
+    // The longest clip goes to the first worker at once.
+    while (!music->samplesInTheMaking() && !music->samplesReady()) std::this_thread::yield();
+    if (music->samplesReady()) GTEST_SKIP() << "an earlier test in this process waited for it";
+    ws::clips::StopPrefetch();
+    EXPECT_FALSE(music->samplesReady()) << "given up, not finished";
+    for (const ws::clips::ClipInfo& info : ws::clips::Catalogue()) {
+        SCOPED_TRACE(info.name);
+        EXPECT_FALSE(ws::Assets::Find<ws::AudioClip>(info.name)->samplesInTheMaking())
+            << "no worker is left";
+    }
+    EXPECT_EQ(music->samples(), ws::clips::Synthesise(ws::clips::kMusicMeadow)->samples());
 }
 
 }  // namespace

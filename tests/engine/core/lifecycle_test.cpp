@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixture.h"
 
 using namespace ws;
@@ -177,6 +179,64 @@ TEST_F(EngineTest, AnInactiveSubtreeGetsNoCallbacksAndIsNotFound) {
         << "no second Awake or Start";
     EXPECT_EQ(GameObject::Find("Parent/Child"), child);
     EXPECT_EQ(GameObject::FindWithTag("Bird"), parent);
+}
+
+// An object remembers whether it is active in the hierarchy: every kind of change above
+// it, made after it was asked, must show in the next answer.
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnAnsweredObject) {
+    struct Case {
+        const char* change;
+        bool expected;
+        std::function<void(GameObject* grand, GameObject* parent, GameObject* off, GameObject* child)> apply;
+    };
+    const Case cases[] = {
+        {"parent switched off", false, [](auto*, auto* p, auto*, auto*) { p->SetActive(false); }},
+        {"grandparent switched off", false, [](auto* g, auto*, auto*, auto*) { g->SetActive(false); }},
+        {"moved under a switched-off object", false,
+         [](auto*, auto*, auto* off, auto* c) { c->transform()->SetParent(off->transform()); }},
+        {"parent moved under a switched-off object", false,
+         [](auto*, auto* p, auto* off, auto*) { p->transform()->SetParent(off->transform()); }},
+        {"switched-off object switched on after the move", true,
+         [](auto*, auto*, auto* off, auto* c) {
+             c->transform()->SetParent(off->transform());
+             (void)c->activeInHierarchy();
+             off->SetActive(true);
+         }},
+        {"moved out from under a switched-off parent", true,
+         [](auto*, auto* p, auto*, auto* c) {
+             p->SetActive(false);
+             (void)c->activeInHierarchy();
+             c->transform()->SetParent(nullptr);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        auto* grand = Make("Grand");
+        auto* parent = Make("Parent", grand->transform());
+        auto* child = Make("Child", parent->transform());
+        auto* off = Make("Off");
+        off->SetActive(false);
+        ASSERT_TRUE(child->activeInHierarchy());
+        k.apply(grand, parent, off, child);
+        EXPECT_EQ(child->activeInHierarchy(), k.expected);
+        Transform* root = child->transform()->root();
+        if (root != grand->transform() && root != off->transform()) Destroy(child);
+        Destroy(grand);
+        Destroy(off);
+        Frames(1);
+    }
+}
+
+TEST_F(EngineTest, ACopyMadeUnderASwitchedOffParentIsInactive) {
+    auto* original = Make("Original");
+    auto* off = Make("Off");
+    ASSERT_TRUE(original->activeInHierarchy());
+    off->SetActive(false);
+    GameObject* copy = Instantiate(original, off->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeInHierarchy());
+    off->SetActive(true);
+    EXPECT_TRUE(copy->activeInHierarchy());
 }
 
 TEST_F(EngineTest, AnObjectFirstActivatedLaterWakesThen) {

@@ -17,6 +17,14 @@ protected:
         Box("bird", {0, 0, 10}, {1, 1, 1}, kBird);
         Box("far", {0, 0, 15}, {1, 1, 1}, Layers::kIgnoreRaycast);
     }
+    // A 3x3 field over 10x10 from (-5, -5) that rises along x from 0 to 4.
+    TerrainCollider* Slope() {
+        auto* terrain = Object("ground", {-5, 0, -5})->AddComponent<TerrainCollider>();
+        terrain->samplesX = terrain->samplesZ = 3;
+        terrain->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
+        terrain->size = {10, 4, 10};
+        return terrain;
+    }
 };
 
 struct RayCase {
@@ -133,6 +141,34 @@ TEST_F(QueryTest, MovedTransformTakesItsColliderAlongBeforeAnyStep) {
     }
 }
 
+// A kinematic body flown in small moves, the way birds fly: each move stays mostly inside
+// the bounds the broadphase keeps, now and then it leaves them. Rays meet its edges where it
+// is after every move, whether or not a step ran in between.
+TEST_F(QueryTest, RaysFollowAKinematicBodyFlownInSmallMoves) {
+    for (bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "a step after every move" : "no step while it flies");
+        GameObject* go = Box("flyer", {0, 0, 10})->gameObject();
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->isKinematic = true;
+        FixedStep();
+        for (int move = 1; move <= 60; ++move) {
+            const float x = 0.07f * static_cast<float>(move);
+            go->transform()->SetPosition({x, 0, 10});
+            go->transform()->SetRotation(Quaternion::Euler(0, 2.0f * static_cast<float>(move), 0));
+            if (steps) FixedStep();
+            // The half width is 0.5; a turn of up to 120 degrees about y reaches no further
+            // than 0.71 along x.
+            ASSERT_TRUE(Physics::Raycast({x + 0.45f, 0, 0}, {0, 0, 1})) << "move " << move;
+            ASSERT_TRUE(Physics::Raycast({x - 0.45f, 0, 0}, {0, 0, 1})) << "move " << move;
+            ASSERT_FALSE(Physics::Raycast({x + 0.75f, 0, 0}, {0, 0, 1})) << "move " << move;
+            ASSERT_FALSE(Physics::Raycast({x - 0.75f, 0, 0}, {0, 0, 1})) << "move " << move;
+        }
+        Destroy(go);
+        FixedStep();
+    }
+}
+
 TEST_F(QueryTest, OverlapFindsEachColliderOfAnObjectOnce) {
     for (bool withBody : {false, true}) {
         SCOPED_TRACE(withBody ? "on a body" : "static");
@@ -171,12 +207,7 @@ TEST_F(QueryTest, LinecastAndSphereCastStopAtTheFirstSurface) {
 }
 
 TEST_F(QueryTest, RaysLandOnTerrainAndMeshSurfaces) {
-    // A 3x3 field over 10x10 that rises along x from 0 to 4.
-    GameObject* ground = Object("ground", {-5, 0, -5});
-    auto* terrain = ground->AddComponent<TerrainCollider>();
-    terrain->samplesX = terrain->samplesZ = 3;
-    terrain->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};
-    terrain->size = {10, 4, 10};
+    TerrainCollider* terrain = Slope();
     RaycastHit hit;
     for (float x : {-4.0f, 0.0f, 2.5f}) {
         SCOPED_TRACE(x);
@@ -200,6 +231,38 @@ TEST_F(QueryTest, RaysLandOnTerrainAndMeshSurfaces) {
     EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
     ASSERT_TRUE(Physics::Raycast({3.5f, 50, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, terrain);
+}
+
+// A level ray meets a slope at x = 2.5 (distance 6.5); a box on the way wins only where it
+// stands before the slope, and the slope's hit is the same to the last bit with or without a
+// box behind it.
+TEST_F(QueryTest, ARayMeetsWhicheverComesFirstOfTheGroundAndAnObject) {
+    TerrainCollider* terrain = Slope();
+    const Vector3 from{-4, 3, 0}, along{1, 0, 0};
+    RaycastHit bare;
+    ASSERT_TRUE(Physics::Raycast(from, along, bare, 50));
+    ASSERT_EQ(bare.collider, terrain);
+    ASSERT_NEAR(bare.distance, 6.5f, 1e-3f);
+
+    struct Case {
+        float boxX;  // the box's near face is 0.25 before it
+        bool boxWins;
+    };
+    for (Case k : {Case{0, true}, Case{2.6f, true}, Case{2.8f, false}, Case{4, false}}) {
+        SCOPED_TRACE(k.boxX);
+        BoxCollider* box = Box("box", {k.boxX, 3, 0}, {0.5f, 0.5f, 0.5f});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, along, hit, 50));
+        if (k.boxWins) {
+            EXPECT_EQ(hit.collider, box);
+            EXPECT_NEAR(hit.distance, k.boxX - 0.25f + 4, 1e-3f);
+        } else {
+            EXPECT_EQ(hit.collider, terrain);
+            EXPECT_EQ(hit.distance, bare.distance);
+            EXPECT_EQ(hit.point, bare.point);
+        }
+        box->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(QueryTest, ShapeFieldsChangedAtRunTimeTakeEffect) {

@@ -1,9 +1,11 @@
 // Rating a level when its countdown ends: game over or a clear with one star per target met.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 
 #include "game/common/SavedKeys.h"
+#include "platform/component.h"
 #include "platform/prefs.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -114,6 +116,56 @@ TEST_F(LevelTest, StarEntryWithNoStarsKeepsTheDigit) {
     ws::Prefs::SetString("Stars", "13,");
     SavedKeys::AppendStarEntry(4, 0);
     EXPECT_EQ(ws::Prefs::GetString("Stars"), "13,40,");
+}
+
+// A weapon that keeps its own score; made in place, so a second one can take the very
+// address of one that has gone.
+class ScoringWeapon : public ws::Component {};
+
+struct WeaponStorage {
+    alignas(ScoringWeapon) unsigned char bytes[sizeof(ScoringWeapon)];
+    ScoringWeapon* Make() { return new (bytes) ScoringWeapon(); }
+};
+
+// Each weapon's report replaces its own earlier one; the level sums hunted birds and points
+// over the weapons and takes the largest fetch count, and once two weapons have reported
+// the play screen shows the level's figures.
+TEST_F(LevelTest, WeaponReportsAreKeptPerWeaponAndSummed) {
+    Load("Level4");
+    Frames(1);
+    WeaponStorage gunPlace, bowPlace;
+    ScoringWeapon* gun = gunPlace.Make();
+    ScoringWeapon* bow = bowPlace.Make();
+    Rating()->ReportWeapon(gun, 1, 10, 0);
+    Rating()->ReportWeapon(gun, 2, 25, 1);
+    EXPECT_EQ(Rating()->birdHunted, 2);
+    EXPECT_EQ(Rating()->pointsScored, 25);
+    EXPECT_EQ(Rating()->birdsFetched, 1);
+
+    Rating()->ReportWeapon(bow, 3, 40, 2);
+    EXPECT_EQ(Rating()->birdHunted, 5);
+    EXPECT_EQ(Rating()->pointsScored, 65);
+    EXPECT_EQ(Rating()->birdsFetched, 2);
+    EXPECT_EQ(TotalBirdHits::instance->totalHitBirds, 5);
+    EXPECT_EQ(TotalCoins::instance->coins, 65);
+    gun->~ScoringWeapon();
+    bow->~ScoringWeapon();
+}
+
+TEST_F(LevelTest, AWeaponMadeWhereAGoneOneWasReportsInASlotOfItsOwn) {
+    Load("Level4");
+    Frames(1);
+    WeaponStorage place;
+    ScoringWeapon* first = place.Make();
+    Rating()->ReportWeapon(first, 2, 20, 1);
+    first->~ScoringWeapon();
+    ScoringWeapon* second = place.Make();
+    ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+    Rating()->ReportWeapon(second, 1, 5, 1);
+    EXPECT_EQ(Rating()->birdHunted, 3) << "the gone weapon's birds still count";
+    EXPECT_EQ(Rating()->pointsScored, 25);
+    EXPECT_EQ(Rating()->birdsFetched, 1);
+    second->~ScoringWeapon();
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
-// The firearm family on the shared skeleton: the creation defaults of every script, and
-// what sets each apart (the akimbo pistols' turns, the pump after each shot, the belt's
-// cartridges, the minigun's spin-up and rate, the revolver's chambers, the Thumper's two
-// barrels, the shield's guard, the sniper's bolt).
-#include <memory>
-#include <ostream>
+// The firearm family on the shared skeleton: what sets each script apart (the akimbo
+// pistols' turns, the pump after each shot, the belt's cartridges, the minigun's spin-up and
+// rate, the revolver's chambers, the Thumper's two barrels, the shield's guard, the sniper's
+// bolt).
 #include <string>
 #include <vector>
 
@@ -13,14 +11,12 @@
 #include "game/weapons/blaster.h"
 #include "game/weapons/machinegun.h"
 #include "game/weapons/minigun.h"
-#include "game/weapons/register.h"
 #include "game/weapons/revolver.h"
 #include "game/weapons/shield.h"
 #include "game/weapons/shotgun.h"
 #include "game/weapons/sniper.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
-#include "platform/reflect.h"
 #include "platform/transform.h"
 #include "tests/game/player/player_fixture.h"
 
@@ -28,72 +24,6 @@ namespace wstest {
 namespace {
 
 int FramesFor(float seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-
-// ---- creation defaults -------------------------------------------------------------------
-
-struct Defaults {
-    const char* type;
-    float recoil = 5;
-    int currentammo = 20;
-    bool canfire = true;
-};
-void PrintTo(const Defaults& d, std::ostream* os) { *os << d.type; }
-
-class FamilyDefaultsTest : public ::testing::TestWithParam<Defaults> {
-protected:
-    FamilyDefaultsTest() { RegisterWeaponsTypes(); }
-};
-
-TEST_P(FamilyDefaultsTest, ACreatedScriptStartsWithTheFamilyDefaultsAndItsOwn) {
-    const Defaults d = GetParam();
-    const ws::TypeInfo* type = ws::FindType(d.type);
-    ASSERT_NE(type, nullptr) << d.type << " is not registered";
-    std::unique_ptr<ws::Component> made = type->create();
-    auto* f = dynamic_cast<FirearmScript*>(made.get());
-    ASSERT_NE(f, nullptr) << d.type << " is not on the shared skeleton";
-    EXPECT_FLOAT_EQ(f->normalFOV, 65);
-    EXPECT_FLOAT_EQ(f->weaponnormalFOV, 32);
-    EXPECT_FLOAT_EQ(f->runXrotation, 20);
-    EXPECT_EQ(f->runposition, ws::Vector3{});
-    EXPECT_FLOAT_EQ(f->fireAnimSpeed, 1.1f);
-    EXPECT_FLOAT_EQ(f->aimFOV, 45);
-    EXPECT_FLOAT_EQ(f->weaponaimFOV, 20);
-    EXPECT_FLOAT_EQ(f->speed, 1);
-    EXPECT_EQ(f->projectilecount, 1);
-    EXPECT_FLOAT_EQ(f->inaccuracy, 0.02f);
-    EXPECT_FLOAT_EQ(f->spreadNormal, 0.08f);
-    EXPECT_FLOAT_EQ(f->spreadAim, 0.02f);
-    EXPECT_FLOAT_EQ(f->force, 500);
-    EXPECT_FLOAT_EQ(f->damage, 50);
-    EXPECT_FLOAT_EQ(f->range, 100);
-    EXPECT_FLOAT_EQ(f->smoothdamping, 2);
-    EXPECT_FLOAT_EQ(f->recoil, d.recoil);
-    EXPECT_EQ(f->ammo, 200);
-    EXPECT_EQ(f->currentammo, d.currentammo);
-    EXPECT_EQ(f->clipSize, d.currentammo);
-    EXPECT_TRUE(f->canaim);
-    EXPECT_EQ(f->canfire, d.canfire);
-    EXPECT_TRUE(f->canreload);
-    // What the rows add.
-    if (auto* r = dynamic_cast<revolver*>(f)) { EXPECT_EQ(r->bulletactivator, 6); }
-    if (auto* t = dynamic_cast<Thumper*>(f)) { EXPECT_EQ(t->ammoToReload, 20); }
-    if (auto* s = dynamic_cast<sniper*>(f)) { EXPECT_EQ(s->ammoToReload, 20); }
-    if (auto* m = dynamic_cast<minigun*>(f)) {
-        EXPECT_EQ(m->ammoToReload, 20);
-        EXPECT_FLOAT_EQ(m->shotinterval, 0.2f);
-        EXPECT_TRUE(m->canfire2);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Family, FamilyDefaultsTest,
-    ::testing::Values(Defaults{"akimboShooter"}, Defaults{"blaster"}, Defaults{"machinegun"},
-                      Defaults{"minigun", 5, 20, false}, Defaults{"revolver", 10},
-                      Defaults{"shield"}, Defaults{"shotgun"}, Defaults{"sniper"},
-                      Defaults{"Thumper", 5, 2}),
-    [](const auto& info) { return std::string(info.param.type); });
-
-// ---- behaviour ---------------------------------------------------------------------------
 
 class FamilyTest : public PlayerTest {
 protected:

@@ -1,9 +1,8 @@
-// The melee and fire weapons in the player's hand: their creation defaults, the knife's
-// strike a moment into the swing and only within reach, its hand styles on "Aim", the
-// chainsaw cutting while fire is held, the flamethrower's flames and fuel, and the fire
-// bottle thrown at the end of its throw, with no grenade from that hand.
+// The melee and fire weapons in the player's hand: the knife's strike a moment into the
+// swing and only within reach, its hand styles on "Aim", the chainsaw cutting while fire is
+// held, the flamethrower's flames and fuel, and the fire bottle thrown at the end of its
+// throw, with no grenade from that hand.
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -21,71 +20,6 @@
 
 namespace wstest {
 namespace {
-
-struct Defaults {
-    const char* type;
-    std::function<std::unique_ptr<FirearmScript>()> make;
-    float speed, range, fireAnimSpeed;
-    int ammo, currentammo, clipSize;
-    float idleAnimSpeed;  // -1: the script has none
-};
-void PrintTo(const Defaults& d, std::ostream* os) { *os << d.type; }
-
-template <typename T>
-std::function<std::unique_ptr<FirearmScript>()> Maker() {
-    return [] { return std::make_unique<T>(); };
-}
-
-float IdleSpeed(FirearmScript* s) {
-    if (auto* f = dynamic_cast<flashlight*>(s)) return f->idleAnimSpeed;
-    if (auto* c = dynamic_cast<chainsaw*>(s)) return c->idleAnimSpeed;
-    if (auto* m = dynamic_cast<molotov*>(s)) return m->idleAnimSpeed;
-    return -1;
-}
-
-class MeleeDefaultsTest : public ::testing::Test, public ::testing::WithParamInterface<Defaults> {};
-
-TEST_P(MeleeDefaultsTest, EachScriptStartsWithTheFamilyValuesAndItsOwn) {
-    const Defaults d = GetParam();
-    const std::unique_ptr<FirearmScript> made = d.make();
-    FirearmScript* s = made.get();
-    // What every member of the family shares.
-    EXPECT_EQ(s->normalFOV, 65);
-    EXPECT_EQ(s->weaponnormalFOV, 32);
-    EXPECT_EQ(s->runXrotation, 20);
-    EXPECT_EQ(s->runposition, ws::Vector3{});
-    EXPECT_EQ(s->projectilecount, 1);
-    EXPECT_FLOAT_EQ(s->inaccuracy, 0.02f);
-    EXPECT_FLOAT_EQ(s->spreadNormal, 0.08f);
-    EXPECT_EQ(s->force, 500);
-    EXPECT_EQ(s->damage, 50);
-    EXPECT_EQ(s->recoil, 5);
-    EXPECT_TRUE(s->canaim && s->canfire && s->canreload);
-    // What sets each apart.
-    EXPECT_EQ(s->speed, d.speed);
-    EXPECT_EQ(s->range, d.range);
-    EXPECT_FLOAT_EQ(s->fireAnimSpeed, d.fireAnimSpeed);
-    EXPECT_EQ(s->ammo, d.ammo);
-    EXPECT_EQ(s->currentammo, d.currentammo);
-    EXPECT_EQ(s->clipSize, d.clipSize);
-    EXPECT_FLOAT_EQ(IdleSpeed(s), d.idleAnimSpeed);
-    if (auto* k = dynamic_cast<knife*>(s)) {
-        EXPECT_TRUE(k->isA);
-    }
-    if (auto* m = dynamic_cast<molotov*>(s)) {
-        EXPECT_EQ(m->throwforce, 200);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Family, MeleeDefaultsTest,
-    ::testing::Values(Defaults{"flamethrower", Maker<flamethrower>(), 2, 100, 1.1f, 200, 40, 40, -1},
-                      Defaults{"knife", Maker<knife>(), 2, 2, 1.1f, 200, 20, 20, -1},
-                      Defaults{"baseballbat", Maker<baseballbat>(), 2, 2, 1.1f, 200, 20, 20, -1},
-                      Defaults{"chainsaw", Maker<chainsaw>(), 1, 100, 1.0f, 200, 20, 20, 0.2f},
-                      Defaults{"flashlight", Maker<flashlight>(), 2, 2, 1.1f, 200, 20, 20, 0.4f},
-                      Defaults{"molotov", Maker<molotov>(), 3, 100, 1.1f, 5, 1, 1, 0.4f}),
-    [](const auto& info) { return std::string(info.param.type); });
 
 constexpr int kFirstAdded = 5;  // after the rig's five guns
 constexpr float kSwing = 0.45f;

@@ -263,75 +263,51 @@ ws::GameObject* PlayerTest::Part(const std::string& name, ws::GameObject* parent
     return engine_.CreateObject(name, parent ? parent->transform() : nullptr, staging_);
 }
 
+FirearmScript* PlayerTest::Arm(const std::string& name,
+                               const std::function<FirearmScript*(ws::GameObject*)>& script) {
+    ws::GameObject* go = Part(name, camera);
+    go->set_layer(kPlayerLayer);
+    ClipPlayer(go, nullptr);
+    FirearmScript* weapon = script(go);
+    weapon->myAudioSource = Source(go);
+    weapon->fireAudioSource = Source(go);
+    weapon->rayfirer = camera;
+    weapon->player = player;
+    weapon->recoilCamera = camera;
+    weapon->weaponcamera = weaponCamera_;
+    weapon->grenadethrower = grenadeArm;
+    weapon->meleeweapon = meleeArm;
+    weapon->normalposition = {0.2f, -0.2f, 0.4f};
+    weapon->retractPos = {0.2f, -0.7f, 0.3f};
+    go->transform()->SetLocalPosition(weapon->normalposition);
+    Inventory()->Weapons.push_back(go);
+    guns.push_back(go);
+    return weapon;
+}
+
 ws::GameObject* PlayerTest::AddGun(const std::string& n, GunClips clips,
                                    const std::function<FirearmScript*(ws::GameObject*)>& script) {
-    auto make = [&](const std::string& name, ws::GameObject* parent) { return Part(name, parent); };
-    auto* inventory = player->GetComponent<weaponselector>();
-    ws::GameObject* shell = shell_;
-    ws::GameObject* weaponCamera = weaponCamera_;
-    ws::GameObject* gun = make(n, camera);
-    gun->set_layer(kPlayerLayer);
-    ClipPlayer(gun, nullptr);
-    FirearmScript* shooter = script(gun);
+    FirearmScript* shooter = Arm(n, script);
+    ws::GameObject* gun = shooter->gameObject();
     shooter->fireAnim = Clip(n + "Fire", clips.fireClip);
     shooter->reloadAnim = Clip(n + "Reload", clips.reloadClip);
     shooter->hideAnim = Clip(n + "Hide", 0.2f);
-    shooter->myAudioSource = Source(gun);
-    shooter->fireAudioSource = Source(gun);
-    shooter->rayfirer = camera;
-    shooter->player = player;
-    shooter->recoilCamera = camera;
-    shooter->weaponcamera = weaponCamera;
-    shooter->grenadethrower = grenadeArm;
-    shooter->meleeweapon = meleeArm;
-    shooter->normalposition = {0.2f, -0.2f, 0.4f};
-    shooter->retractPos = {0.2f, -0.7f, 0.3f};
-    shooter->shell = shell;
-    ws::GameObject* ejector = make("ShellPos", gun);
-    shooter->shellPos = ejector->transform();
-    ws::GameObject* mag = make("Magazine", gun);
-    shooter->clipShell = mag;
-    ws::GameObject* muzzle = make("Flash", gun);
+    shooter->shell = shell_;
+    shooter->shellPos = Part("ShellPos", gun)->transform();
+    shooter->clipShell = Part("Magazine", gun);
+    ws::GameObject* muzzle = Part("Flash", gun);
     muzzle->SetActive(false);
     shooter->muzzle = muzzle;
-    ws::GameObject* smoke = make("Smoke", gun);
-    auto* particles = smoke->AddComponent<ws::ParticleSystem>();
+    auto* particles = Part("Smoke", gun)->AddComponent<ws::ParticleSystem>();
     particles->playOnAwake = false;
     particles->emissionRate = 0;
     shooter->muzzlesmoke = particles;
     shooter->shellejectdelay = 0.05f;
-    gun->transform()->SetLocalPosition(shooter->normalposition);
-    inventory->Weapons.push_back(gun);
-    guns.push_back(gun);
     return gun;
 }
 
 ws::GameObject* PlayerTest::Part(const std::string& name, ws::Transform* parent) {
     return engine_.CreateObject(name, parent, staging_);
-}
-
-ws::GameObject* PlayerTest::NewWeapon(const std::string& name) {
-    ws::GameObject* go = Part(name, camera->transform());
-    go->set_layer(kPlayerLayer);
-    ClipPlayer(go, nullptr);
-    return go;
-}
-
-void PlayerTest::WireWeapon(FirearmScript* script) {
-    ws::GameObject* go = script->gameObject();
-    script->myAudioSource = Source(go);
-    script->fireAudioSource = Source(go);
-    script->rayfirer = camera;
-    script->player = player;
-    script->recoilCamera = camera;
-    script->weaponcamera = camera->transform()->Find("Weapon Camera")->gameObject();
-    script->grenadethrower = grenadeArm;
-    script->meleeweapon = meleeArm;
-    script->normalposition = {0.2f, -0.2f, 0.4f};
-    script->retractPos = {0.2f, -0.7f, 0.3f};
-    go->transform()->SetLocalPosition(script->normalposition);
-    Inventory()->Weapons.push_back(go);
-    guns.push_back(go);
 }
 
 void PlayerTest::LoadWithWeapon(int index, const std::function<void()>& tweak) {

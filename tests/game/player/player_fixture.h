@@ -97,20 +97,23 @@ protected:
     std::vector<int> ActiveGuns() const;
     // Loads with the shop's gun `index` and waits until it is in the hand.
     void LoadWithGun(int index, const std::string& scene = "Level2");
-    // Adds a gun under the camera, wired as the five are, with the script `script` puts on
-    // it; only from a Load tweak. It takes the next weapon index.
+    // Adds a gun under the camera, wired as the five are (its clips, shell ejector, magazine,
+    // muzzle flash and smoke besides what every weapon gets), with the script `script` puts
+    // on it; only from a Load tweak. It takes the next weapon index.
     ws::GameObject* AddGun(const std::string& name, GunClips clips,
                            const std::function<FirearmScript*(ws::GameObject*)>& script);
     // An empty object under `parent` in the scene being built; only from a Load tweak.
     ws::GameObject* Part(const std::string& name, ws::GameObject* parent);
-    // In a Load tweak: a weapon with script T after the five guns, wired as they are (shot
-    // resolution, body, cameras, partner arms, its clip player and two sources).
+    // In a Load tweak: a weapon with script T after the guns, wired as every weapon is (shot
+    // resolution, body, cameras, partner arms, poses, its clip player and two sources).
     template <typename T>
     T* AddWeapon(const std::string& name) {
-        ws::GameObject* go = NewWeapon(name);
-        auto* script = go->AddComponent<T>();
-        WireWeapon(script);
-        return script;
+        T* made = nullptr;
+        Arm(name, [&made](ws::GameObject* go) -> FirearmScript* {
+            made = go->AddComponent<T>();
+            return made;
+        });
+        return made;
     }
     // In a Load tweak: an object of the scene being built, under `parent`.
     ws::GameObject* Part(const std::string& name, ws::Transform* parent);
@@ -127,8 +130,10 @@ private:
     std::unique_ptr<Scenes> scenes_;
     ws::SceneData* staging_ = nullptr;  // the scene being built, for tweaks
     void Build(ws::SceneData& scene);
-    ws::GameObject* NewWeapon(const std::string& name);
-    void WireWeapon(FirearmScript* script);
+    // Every weapon's wiring: the object under the camera with the script `script` puts on
+    // it, in the inventory and in `guns`.
+    FirearmScript* Arm(const std::string& name,
+                       const std::function<FirearmScript*(ws::GameObject*)>& script);
     std::function<void()> tweak_;
     ws::GameObject* shell_ = nullptr;
     ws::GameObject* weaponCamera_ = nullptr;

@@ -42,9 +42,11 @@
 #include "game/weapons/register.h"
 #include "game/player/weaponselector.h"
 #include "game/level/GameManager.h"
+#include "platform/assets.h"
 #include "platform/gameobject.h"
 #include "platform/input.h"
 #include "platform/layers.h"
+#include "platform/renderer.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 
@@ -199,6 +201,26 @@ TEST_F(PlayerPrefabTest, EachMeleeAndFireWeaponComesIntoTheHandReadyAndFiresWith
         RunFor(0.5f);
         EXPECT_EQ(bullets, 0);
         EXPECT_TRUE(held->activeSelf());
+    }
+}
+
+// The wheel's icons come with the level by name and size only; each is traced from its
+// weapon's model the first time it is read (the renderer reads it when it first draws it).
+TEST_F(PlayerPrefabTest, WheelIconsArePaintedWhenFirstRead) {
+    LoadLevel(0);
+    engine_.Step(kStep);
+    for (const char* name : {"Icon/Gun/BoltRifle", "Icon/Gun/Bow", "Icon/Melee/Knife"}) {
+        SCOPED_TRACE(name);
+        auto icon = ws::Assets::Find<ws::Texture>(name);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->width, 256);
+        EXPECT_EQ(icon->height, 128);
+        EXPECT_TRUE(icon->rgba.empty());
+        icon->Make();
+        ASSERT_EQ(icon->rgba.size(), size_t{256 * 128 * 4});
+        int inked = 0;
+        for (size_t i = 3; i < icon->rgba.size(); i += 4) inked += icon->rgba[i] == 255;
+        EXPECT_GT(inked, 256 * 128 / 20);  // the weapon's outline fills a good part of it
     }
 }
 
