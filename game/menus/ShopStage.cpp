@@ -1,6 +1,7 @@
 #include "game/menus/ShopStage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/common/Menu1.h"
@@ -76,7 +77,52 @@ void EquippedWeapon::EquippedTextUpdate() {
             if (ws::Text* src = from[i]->get()) to->text = src->text;
 }
 
-void RevolvingGuns::Reflect(ws::TypeBuilder<RevolvingGuns>&) {}
+void RevolvingGuns::Reflect(ws::TypeBuilder<RevolvingGuns>& t) {
+    t.field("fitRadius", &RevolvingGuns::fitRadius).field("fitHeight", &RevolvingGuns::fitHeight);
+}
+
+std::vector<ws::Vector3> RevolvingGuns::ModelCorners(const ws::GameObject& model) {
+    std::vector<ws::Vector3> out;
+    for (ws::MeshRenderer* r : model.GetComponentsInChildren<ws::MeshRenderer>(true)) {
+        ws::Mesh* mesh = r->mesh.get();
+        if (!mesh) continue;
+        mesh->Make();
+        const ws::Vector3 lo = mesh->boundsMin, hi = mesh->boundsMax;
+        for (int i = 0; i < 8; ++i)
+            out.push_back(r->transform()->TransformPoint(
+                {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+    }
+    return out;
+}
+
+// The turn is about the vertical through the object's origin. A fitted model is first
+// centred on that line (a gun's origin sits at its grip, far from the middle of its
+// length), then scaled down if its furthest corner is still beyond `fitRadius` from it, or
+// `fitHeight` above or below the origin (a bow stands tall).
+void RevolvingGuns::Start() {
+    if (fitRadius <= 0) return;
+    ws::Transform* self = transform();
+    std::vector<ws::Vector3> corners = ModelCorners(*gameObject());
+    if (corners.empty()) return;
+    ws::Vector3 lo = self->InverseTransformPoint(corners[0]), hi = lo;
+    for (const ws::Vector3& c : corners) {
+        const ws::Vector3 l = self->InverseTransformPoint(c);
+        lo = {std::min(lo.x, l.x), std::min(lo.y, l.y), std::min(lo.z, l.z)};
+        hi = {std::max(hi.x, l.x), std::max(hi.y, l.y), std::max(hi.z, l.z)};
+    }
+    const ws::Vector3 shift{-(lo.x + hi.x) / 2, 0, -(lo.z + hi.z) / 2};
+    for (int i = 0; i < self->childCount(); ++i) {
+        ws::Transform* child = self->GetChild(i);
+        child->SetLocalPosition(child->localPosition() + shift);
+    }
+    const ws::Vector3 axis = self->position();
+    float shrink = 1;
+    for (const ws::Vector3& c : ModelCorners(*gameObject())) {
+        shrink = std::min(shrink, fitRadius / std::max(1e-6f, std::hypot(c.x - axis.x, c.z - axis.z)));
+        if (fitHeight > 0) shrink = std::min(shrink, fitHeight / std::max(1e-6f, std::abs(c.y - axis.y)));
+    }
+    if (shrink < 1) self->SetLocalScale(self->localScale() * shrink);
+}
 
 void RevolvingGuns::Update() {
     transform()->Rotate(ws::Vector3::up(), 5.0f * ws::Time::smoothDeltaTime(), ws::Space::World);

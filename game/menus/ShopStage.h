@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
 
 class Menu1;
 namespace ws {
@@ -43,10 +44,20 @@ public:
     void Awake() override;
 };
 
-// Turns its object about the world's up axis, 5 degrees a second.
+// Turns its object about the world's up axis, 5 degrees a second. With `fitRadius` set, the
+// model is centred on the axis on its first showing and, if it still reaches further than
+// that from it (or `fitHeight` above or below its origin), scaled down, so that nothing of it leaves the stage as it turns; a smaller
+// one keeps its size.
 class RevolvingGuns : public ws::Component {
 public:
     static void Reflect(ws::TypeBuilder<RevolvingGuns>& t);
+    float fitRadius = 0;  // world units; 0 leaves the model as it is
+    float fitHeight = 0;  // world units above or below the origin; 0: no limit
+
+    // The world corners of the boxes around every mesh of the object and its children.
+    static std::vector<ws::Vector3> ModelCorners(const ws::GameObject& model);
+
+    void Start() override;
     void Update() override;
 };
 

@@ -16,6 +16,20 @@ void SendToWeapon(ws::GameObject* weapon, const char* message) {
     if (weapon) weapon->BroadcastMessage(message, {}, ws::SendMessageOptions::DontRequireReceiver);
 }
 
+// The image that shows an item's icon: its child "Icon"'s, or without one the item's own.
+ws::Image* IconOf(ws::GameObject* item) {
+    if (!item) return nullptr;
+    if (ws::Transform* icon = item->transform()->Find("Icon"))
+        if (auto* image = icon->gameObject()->GetComponent<ws::Image>()) return image;
+    return item->GetComponent<ws::Image>();
+}
+
+// The tile behind an item's icon, if the item has one.
+ws::Image* TileOf(ws::GameObject* item) {
+    auto* own = item ? item->GetComponent<ws::Image>() : nullptr;
+    return own && own != IconOf(item) ? own : nullptr;
+}
+
 // Wraps an index into 0..count-1 the way the wheel does: one step past either end comes
 // back in at the other, and anything further is clamped.
 int WrapIndex(int i, int count) {
@@ -77,6 +91,7 @@ void weaponselector::Reflect(ws::TypeBuilder<weaponselector>& t) {
         .field("selectColor", &weaponselector::selectColor)
         .field("deselectColor", &weaponselector::deselectColor)
         .field("selectedrowColor", &weaponselector::selectedrowColor)
+        .field("selectedTileColor", &weaponselector::selectedTileColor)
         .field("selectedposition", &weaponselector::selectedposition)
         .field("vertical1", &weaponselector::vertical1)
         .field("vertical2", &weaponselector::vertical2)
@@ -156,6 +171,7 @@ void weaponselector::Start() {
         categorieslist.push_back(std::move(row));
     }
 
+    LiftWheel();
     vUI1 = MakeItem(selectedrowColor, 0, 1, vertical1);
     vUI2 = MakeItem(selectedrowColor, 0, 2, vertical2);
     hUI1 = MakeItem(deselectColor, 1, 0, horizontal1);
@@ -184,7 +200,7 @@ std::string weaponselector::NameAt(int row, int entry) const {
 void weaponselector::ShowOn(ws::GameObject* item, const std::shared_ptr<ws::Sprite>& sprite,
                             const std::string& name) {
     if (!item) return;
-    if (auto* image = item->GetComponent<ws::Image>()) image->sprite = sprite;
+    if (auto* image = IconOf(item)) image->sprite = sprite;
     if (auto* label = item->GetComponentInChildren<ws::Text>(true)) label->text = name;
 }
 
@@ -193,7 +209,7 @@ ws::GameObject* weaponselector::MakeItem(ws::Color tint, int row, int entry, ws:
     ws::GameObject* parent = mycanvas.get();
     if (!templ || !parent) return nullptr;
     ws::GameObject* item = ws::Instantiate(templ, parent->transform());
-    if (auto* image = item->GetComponent<ws::Image>()) image->color = tint;
+    if (auto* image = IconOf(item)) image->color = tint;
     ShowOn(item, SpriteAt(row, entry), NameAt(row, entry));
     if (auto* rect = item->GetComponent<ws::RectTransform>()) rect->anchoredPosition = position;
     return item;
@@ -202,6 +218,16 @@ ws::GameObject* weaponselector::MakeItem(ws::Color tint, int row, int entry, ws:
 void weaponselector::SetWheelActive(bool active) {
     for (auto* item : {sUI.get(), vUI1.get(), vUI2.get(), hUI1.get(), hUI2.get()})
         if (item) item->SetActive(active);
+}
+
+// The wheel draws over everything else on the play screen, the hints that come after the
+// HUD among them: at the start it moves from the HUD, which covers the whole screen, to the
+// screen itself (so it keeps its place), and on opening it goes to the end of its children.
+void weaponselector::LiftWheel() {
+    ws::Transform* wheel = mycanvas ? mycanvas->transform() : nullptr;
+    ws::Transform* hud = wheel ? wheel->parent() : nullptr;
+    ws::Transform* screen = hud && !hud->GetComponent<ws::Canvas>() ? hud->parent() : nullptr;
+    if (screen) wheel->SetParent(screen, false);
 }
 
 void weaponselector::PlayOn(ws::AudioSource* source, const std::shared_ptr<ws::AudioClip>& clip) {
@@ -278,8 +304,10 @@ void weaponselector::Update() {
     }
     // The wheel and the ladder put away the weapon in hand.
     if (inventoryOn != oldinventoryOn) {
-        if (inventoryOn)
+        if (inventoryOn) {
+            if (mycanvas) mycanvas->transform()->SetAsLastSibling();
             StartRoutine(hidecurrentWeapon(previousWeapon));
+        }
         else
             StartRoutine(selectWeapon(weaponIndex));
     }
@@ -403,8 +431,8 @@ void weaponselector::ShowWheelImages() {
     auto show = [this](ws::GameObject* item, int row, int entry) {
         ShowOn(item, SpriteAt(row, entry), NameAt(row, entry));
     };
-    if (auto* image = sUI.get() ? sUI->GetComponent<ws::Image>() : nullptr)
-        image->color = selectColor;
+    if (auto* image = IconOf(sUI.get())) image->color = selectColor;
+    if (auto* tile = TileOf(sUI.get())) tile->color = selectedTileColor;
     show(sUI.get(), currentrow, currentweapon);
     show(hUI1.get(), hUI1number, 0);
     show(hUI2.get(), hUI2number, 0);

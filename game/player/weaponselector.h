@@ -64,6 +64,9 @@ public:
     ws::Color selectColor = ws::Color::white();
     ws::Color deselectColor{1, 1, 1, 0.5f};
     ws::Color selectedrowColor{1, 1, 1, 0.8f};
+    // An item is a tile with its icon on a child "Icon"; the chosen gun's tile takes this
+    // colour, the others keep the template's.
+    ws::Color selectedTileColor{0.72f, 0.5f, 0.14f, 0.88f};
     ws::Vector2 selectedposition, vertical1, vertical2, horizontal1, horizontal2;
     std::vector<std::shared_ptr<ws::Sprite>> weaponsprites;
     // One name per weapon index, shown by the wheel's items under their icons.
@@ -118,5 +121,6 @@ private:
                        const std::string& name);
     ws::GameObject* MakeItem(ws::Color tint, int row, int entry, ws::Vector2 position);
     void SetWheelActive(bool active);
+    void LiftWheel();
     void PlayOn(ws::AudioSource* source, const std::shared_ptr<ws::AudioClip>& clip);
 };

@@ -3,6 +3,8 @@
 // the way on to the coin shop, the stage view, and the gun carousel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/hunt/BirdController.h"
@@ -12,8 +14,10 @@
 #include "game/menus/MenuManger.h"
 #include "game/menus/ModelSpecs.h"
 #include "game/menus/ObjectivesPanel.h"
+#include "game/menus/ShopStage.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/renderer.h"
 #include "platform/scenes.h"
 #include "platform/prefs.h"
@@ -254,6 +258,36 @@ TEST_F(ShopTest, TheTurntableTurnsFiveDegreesASecond) {
     float turned = model->eulerAngles().y - before;
     if (turned < 0) turned += 360;
     EXPECT_NEAR(turned, 10.0f, 0.5f);
+}
+
+// The long guns reach far past the turntable's axis: each gun, once shown, must stay inside
+// the stage camera's view (the panel's window) at every angle of its turn.
+TEST_F(ShopTest, EveryGunStaysInsideTheStageWindowAllTheWayRound) {
+    Open();
+    Tab("Guns");
+    auto* cam = Any(kShop + "Stage/StageCamera")->GetComponent<ws::Camera>();
+    ASSERT_TRUE(cam->enabled());
+    const float aspect = cam->rect.z * static_cast<float>(ws::Screen::width()) /
+                         (cam->rect.w * static_cast<float>(ws::Screen::height()));
+    const float tanHalf = std::tan(cam->fieldOfView * 0.5f * ws::Mathf::Deg2Rad);
+    ws::Transform* stage = Any(kShop + "Stage/Guns")->transform();
+    ASSERT_EQ(stage->childCount(), 26);
+    for (int i = 0; i < stage->childCount(); ++i) {
+        for (int j = 0; j < stage->childCount(); ++j) Model("Guns", j)->SetActive(j == i);
+        ws::GameObject* gun = Model("Guns", i);
+        Frames(1);
+        for (int deg = 0; deg < 360; deg += 10) {
+            gun->transform()->SetRotation(ws::Quaternion::Euler(0, static_cast<float>(deg), 0));
+            float worst = 0;  // of the corners' distances from the view's middle, 1 at its edge
+            for (const ws::Vector3& c : RevolvingGuns::ModelCorners(*gun)) {
+                const ws::Vector3 v = cam->transform()->InverseTransformPoint(c);
+                ASSERT_GT(v.z, cam->nearClipPlane) << gun->name();
+                worst = std::max({worst, std::abs(v.x) / (v.z * tanHalf * aspect),
+                                  std::abs(v.y) / (v.z * tanHalf)});
+            }
+            EXPECT_LE(worst, 1.0f) << gun->name() << " turned to " << deg << " degrees";
+        }
+    }
 }
 
 // The carousel compares against "Cash", which nothing stores; it grants only free models.

@@ -1,8 +1,14 @@
 // The player prefab as every level places it, loaded from the real content: the five guns
 // of the shop in order, each readied with its own figures and clips, firing through the
 // level's shot resolution; the read-outs on the play screen; the grenade and its
-// explosion; the sensitivity slider on the pause panel; the cursor free while a panel is up.
+// explosion; the sensitivity slider on the pause panel; the cursor free while a panel is up;
+// the open weapon wheel laid out over the tutorial's hints.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/art/art.h"
 #include "game/sounds/game_clips.h"
@@ -17,6 +23,7 @@
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
+#include "engine/ui/ui_walk.h"
 #include "game/ads/register.h"
 #include "game/hunt/raycastfire.h"
 #include "game/hunt/register.h"
@@ -82,10 +89,10 @@ protected:
         EXPECT_NE(files_, nullptr) << error;
     }
 
-    void LoadLevel(int gun) {
+    void LoadLevel(int gun, const std::string& scene = "Level2") {
         engine_.prefs().SetInt("GunSelected2", gun);
         std::string error;
-        ASSERT_TRUE(engine_.LoadSceneNow("Level2", &error)) << error;
+        ASSERT_TRUE(engine_.LoadSceneNow(scene, &error)) << error;
     }
     void RunFor(float seconds) {
         double end = engine_.clock().unscaledTime + seconds - 1e-6;
@@ -291,6 +298,59 @@ TEST_F(PlayerPrefabTest, ThePointerIsFreeWhilePanelsAreUpAndLockedAgainInPlay) {
     // The level's result panels take it the same way.
     GameManager::LevelCleared = true;
     EXPECT_TRUE(freeEveryFrame(30));
+}
+
+// The open wheel on the tutorial level, on a wide and a squarer screen: its five tiles keep
+// apart (their names inside them never run together), and it draws over the tutorial's hint
+// panels, which the level adds to the play screen after the HUD.
+TEST_F(PlayerPrefabTest, TheOpenWheelsTilesKeepApartAndDrawOverTheTutorialsHints) {
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1440, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        input_->SetScreenSize(w, h);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(0, "Level1"));
+        RunFor(0.3f);
+        input_->PressButton("Inventory");
+        RunFor(0.3f);
+        weaponselector* inv = Inventory();
+        ASSERT_TRUE(inv && inv->inventoryOn);
+        ws::GameObject* tutorial = ws::GameObject::Find("LevelUI/Canvas/PlayScreen/Tutorial");
+        ASSERT_NE(tutorial, nullptr);
+        auto under = [](const ws::GameObject* go, const ws::GameObject* root) {
+            for (const ws::Transform* t = go->transform(); t; t = t->parent())
+                if (t->gameObject() == root) return true;
+            return false;
+        };
+        const std::vector<ws::GameObject*> items{inv->sUI.get(), inv->vUI1.get(),
+                                                 inv->vUI2.get(), inv->hUI1.get(),
+                                                 inv->hUI2.get()};
+        std::vector<ws::Rect> tiles;
+        int lastHint = -1, firstWheel = -1, order = 0;
+        auto* canvas = ws::GameObject::Find("LevelUI/Canvas")->GetComponent<ws::Canvas>();
+        ws::ui::VisitGraphics(*canvas, [&](const ws::ui::GraphicVisit& v) {
+            ws::GameObject* go = v.graphic->gameObject();
+            if (under(go, tutorial)) lastHint = order;
+            for (ws::GameObject* item : items)
+                if (under(go, item) && firstWheel < 0) firstWheel = order;
+            if (std::find(items.begin(), items.end(), go) != items.end()) {
+                const ws::Vector2 a = v.placement->toScreen.Apply({v.placement->rect.x, v.placement->rect.y});
+                const ws::Vector2 b = v.placement->toScreen.Apply(
+                    {v.placement->rect.x + v.placement->rect.width, v.placement->rect.y + v.placement->rect.height});
+                tiles.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+            }
+            ++order;
+        });
+        ASSERT_EQ(tiles.size(), items.size() - (inv->vUI2->activeSelf() ? 0 : 1));
+        for (size_t i = 0; i < tiles.size(); ++i)
+            for (size_t j = i + 1; j < tiles.size(); ++j) {
+                const ws::Rect& p = tiles[i];
+                const ws::Rect& q = tiles[j];
+                const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x ||
+                                   p.y + p.height <= q.y || q.y + q.height <= p.y;
+                EXPECT_TRUE(apart) << "tiles " << i << " and " << j << " overlap";
+            }
+        ASSERT_GE(lastHint, 0) << "the opening hint is up";
+        EXPECT_GT(firstWheel, lastHint) << "the wheel draws under a hint";
+    }
 }
 
 }  // namespace
