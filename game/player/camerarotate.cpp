@@ -35,8 +35,6 @@ void camerarotate::Awake() { instance = this; }
 
 void camerarotate::Start() { originalRotation = transform()->localRotation(); }
 
-void camerarotate::dorecoil(float recoil) { Kick(recoil); }
-
 void camerarotate::Update() {
     const float dt = ws::Time::deltaTime();
     LookCommon::UpdateCursor(stop);

@@ -38,8 +38,7 @@ public:
     static constexpr float kKickPerRecoil = 20.0f / 60.0f;
 
     // A view kick: shared by damage (by message) and the weapons.
-    void dorecoil(float recoil);
-    void Kick(float recoil) { rotationY += recoil * kKickPerRecoil; }
+    void dorecoil(float recoil) { rotationY += recoil * kKickPerRecoil; }
     static float ClampAngle(float angle, float min, float max);
 
     void Awake() override;

@@ -52,10 +52,12 @@ void weaponselector::ReadRows() {
         if (size <= 0) continue;
         const size_t end = std::min(wheelWeapons.size(), next + static_cast<size_t>(size));
         if (end - next < static_cast<size_t>(size))
-            ws::Log::Error("weaponselector: the wheel's rows ask for more weapons than "
-                           "wheelWeapons lists; the last row is cut short");
-        if (end > next) rows_.emplace_back(wheelWeapons.begin() + static_cast<long>(next),
-                                           wheelWeapons.begin() + static_cast<long>(end));
+            ws::Log::Error(
+                "weaponselector: the wheel's rows ask for more weapons than "
+                "wheelWeapons lists; the last row is cut short");
+        if (end > next)
+            rows_.emplace_back(wheelWeapons.begin() + static_cast<long>(next),
+                               wheelWeapons.begin() + static_cast<long>(end));
         next = end;
     }
 }
@@ -136,7 +138,8 @@ int weaponselector::AmmoAt(int index) const {
 void weaponselector::Awake() {
     ReadRows();
     weaponSelect = ws::Prefs::GetInt(SavedKeys::Key::GunSelected2);
-    if (!Weapons.empty() && (weaponSelect < 0 || weaponSelect >= static_cast<int>(Weapons.size()))) {
+    if (!Weapons.empty() &&
+        (weaponSelect < 0 || weaponSelect >= static_cast<int>(Weapons.size()))) {
         ws::Log::Warning("inventory: no gun " + std::to_string(weaponSelect) + ", carrying gun 0");
         weaponSelect = 0;
     }
@@ -191,9 +194,11 @@ std::shared_ptr<ws::Sprite> weaponselector::SpriteAt(int row, int entry) const {
 std::string weaponselector::NameAt(int row, int entry) const {
     const std::span<const int> r = Row(row);
     if (row < 0 || row >= RowCount() || r.empty()) return {};
-    const int index = r[static_cast<size_t>(ws::Mathf::Clamp(entry, 0, static_cast<int>(r.size()) - 1))];
-    return index >= 0 && index < static_cast<int>(weaponNames.size()) ? weaponNames[static_cast<size_t>(index)]
-                                                                     : std::string();
+    const int index =
+        r[static_cast<size_t>(ws::Mathf::Clamp(entry, 0, static_cast<int>(r.size()) - 1))];
+    return index >= 0 && index < static_cast<int>(weaponNames.size())
+               ? weaponNames[static_cast<size_t>(index)]
+               : std::string();
 }
 
 // The item's own image takes the icon, a text below it (if the item has one) the name.
@@ -307,8 +312,7 @@ void weaponselector::Update() {
         if (inventoryOn) {
             if (mycanvas) mycanvas->transform()->SetAsLastSibling();
             StartRoutine(hidecurrentWeapon(previousWeapon));
-        }
-        else
+        } else
             StartRoutine(selectWeapon(weaponIndex));
     }
     if (!inventoryOn) {
@@ -340,12 +344,21 @@ void weaponselector::UpdateReadouts() {
     if (ws::Text* text = grenadetext.get()) text->text = std::to_string(grenade);
 }
 
-void weaponselector::StepRowBack() {
+void weaponselector::StepRowBack() { StepToRow(currentrow - 1); }
+
+void weaponselector::StepToRow(int row) {
     PlayOn(myaudio.get(), uiswitchsound);
     currentweapon = 0;
-    currentrow -= 1;
+    currentrow = row;
     hUI1number = currentrow + 1;
     hUI2number = currentrow + 2;
+}
+
+void weaponselector::StepToWeapon(int entry) {
+    PlayOn(myaudio.get(), uiswitchsound2);
+    currentweapon = entry;
+    vUI1number = currentweapon + 1;
+    vUI2number = currentweapon + 2;
 }
 
 void weaponselector::RunWheel() {
@@ -357,36 +370,21 @@ void weaponselector::RunWheel() {
     const float vertical = ws::Input::GetAxis("Vertical");
 
     if (open && due() && horizontal < 0) {
-        PlayOn(myaudio.get(), uiswitchsound);
-        currentweapon = 0;
-        currentrow += 1;
-        hUI1number = currentrow + 1;
-        hUI2number = currentrow + 2;
+        StepToRow(currentrow + 1);
         nextselect = now + selectInterval;
     } else if (open && ((due() && horizontal > 0) || ws::Input::GetKeyDown(ws::KeyCode::Q))) {
         StepRowBack();
         nextselect = now + selectInterval;
     }
     if (open && due() && vertical != 0) {
-        PlayOn(myaudio.get(), uiswitchsound2);
-        currentweapon += vertical > 0 ? -1 : 1;
-        vUI1number = currentweapon + 1;
-        vUI2number = currentweapon + 2;
+        StepToWeapon(currentweapon + (vertical > 0 ? -1 : 1));
         nextselect = now + selectInterval;
     }
     ws::GameObject* tapped = open ? TappedItem() : nullptr;
-    if (tapped && (tapped == hUI1.get() || tapped == hUI2.get())) {
-        PlayOn(myaudio.get(), uiswitchsound);
-        currentweapon = 0;
-        currentrow = tapped == hUI1.get() ? hUI1number : hUI2number;
-        hUI1number = currentrow + 1;
-        hUI2number = currentrow + 2;
-    } else if (tapped && (tapped == vUI1.get() || tapped == vUI2.get())) {
-        PlayOn(myaudio.get(), uiswitchsound2);
-        currentweapon = tapped == vUI1.get() ? vUI1number : vUI2number;
-        vUI1number = currentweapon + 1;
-        vUI2number = currentweapon + 2;
-    }
+    if (tapped && (tapped == hUI1.get() || tapped == hUI2.get()))
+        StepToRow(tapped == hUI1.get() ? hUI1number : hUI2number);
+    else if (tapped && (tapped == vUI1.get() || tapped == vUI2.get()))
+        StepToWeapon(tapped == vUI1.get() ? vUI1number : vUI2number);
 
     WrapWheel();
     const int rowSize = static_cast<int>(Row(currentrow).size());

@@ -112,6 +112,10 @@ private:
     // so a tap on a gun of the open wheel steps to it, and a tap on the middle one takes it.
     ws::GameObject* TappedItem() const;
     void StepRowBack();
+    // One step of the wheel, with its click: to a row (its first weapon), or to an entry of
+    // the row; wrapping is WrapWheel's.
+    void StepToRow(int row);
+    void StepToWeapon(int entry);
     void WrapWheel();
     void ShowWheelImages();
     std::shared_ptr<ws::Sprite> SpriteAt(int row, int entry) const;

@@ -293,7 +293,7 @@ void FirearmScript::fire() {
     p.z += ws::Random::Range(-0.05f, -0.01f);
     model->SetLocalPosition(p);
     if (camerarotate* look = cameracontroller.get())
-        look->Kick(recoil);
+        look->dorecoil(recoil);
     StartRoutine(MuzzleFlashRoutine());
     Shoot();
     if (ws::AudioSource* src = fireAudioSource.get()) {

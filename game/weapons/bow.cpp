@@ -263,7 +263,7 @@ void bow::fire() {
     ws::Transform* model = transform();
     model->SetLocalPosition(model->localPosition() + ws::Vector3{0, 0, kick});
     if (camerarotate* look = cameracontroller.get())
-        look->Kick(recoil);
+        look->dorecoil(recoil);
     ShowArrow(false);
     canaim = false;
     if (ws::AudioSource* src = fireAudioSource.get(); src && Have(fireSound != nullptr, "fireSound")) {

@@ -65,7 +65,7 @@ ws::Routine molotov::Throw(float delay) {
         }
     }
     if (camerarotate* look = cameracontroller.get())
-        look->Kick(recoil * 0.5f);
+        look->dorecoil(recoil * 0.5f);
     // The throw clip plays out before the next bottle is lit.
     co_await ws::WaitUntil{[this] {
         const ws::Animation* a = myanimation.get();
