@@ -100,18 +100,38 @@ private:
     void DrawSky(const View& v, float time, DrawCounter& dc);
     void DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
-                 DrawCounter& dc, const Program& p, bool depthOnly, const Frustum& frustum);
+                 DrawCounter& dc, const Frustum& frustum);
+    // Draws runs of items_ (ranges of order_ that share a batch), each with the world
+    // program its material needs.
+    struct Run {
+        size_t begin, end;
+        float nearest;  // for drawing front to back
+    };
+    void DrawRuns(const View& v, const std::vector<Run>& runs, GpuCache& cache, DrawCounter& dc,
+                  const Frustum& fr);
+    // Makes the world program for this run's material current, with the lamps that reach
+    // the run's box; false when it cannot be built.
+    bool UseWorld(const View& v, const Item& first, const Aabb& reach);
 
-    // The world program for each shadow variant (0, 1, 4 taps), built when first needed;
-    // null when it does not build (the reason in `error`, else logged once).
-    const Program* World(int taps, std::string* error = nullptr);
+    // What a world program is compiled for: shadow taps (0, 1, 4), a texture, flat normals,
+    // no lighting, the number of lamps (0-4). Each is built when first needed; null when it
+    // does not build (the reason in `error`, else logged once).
+    struct WorldVariant {
+        int taps = 0;
+        bool textured = false, flat = true, unlit = false;
+        int points = 0;
+    };
+    const Program* World(const WorldVariant& w, std::string* error = nullptr);
     // Builds `p` on first use; false (logged once) when it does not build.
     bool Ready(Program& p, const char* name, const char* vertex, const char* fragment, std::string* error = nullptr,
                const std::string& defines = {});
     unsigned int CloudNoise();
 
-    Program worlds_[3], depth_, sky_, particles_;
-    const Program* world_ = nullptr;
+    static constexpr int kWorldVariants = 3 * 2 * 2 * 2 * 5;
+    Program worlds_[kWorldVariants], depth_, sky_, particles_;
+    const Program* world_ = nullptr;  // current while a view is drawn
+    // Which view each world program last had its uniforms for, by a count of views drawn.
+    unsigned viewSerial_ = 0, worldViewSerial_[kWorldVariants] = {};
     std::vector<std::string> failed_;
     unsigned int cloudNoise_ = 0;
     int shadowTaps_ = 0;
@@ -132,6 +152,8 @@ private:
     std::vector<size_t> order_;
     std::vector<Instance> instances_;
     std::vector<IndexRange> ranges_;
+    std::vector<Run> runs_;
+    std::vector<float> distances_;  // by item
     std::vector<float> particleData_;
 };
 

@@ -71,6 +71,9 @@ void main() {
     "    return mix(c, FogColor(d / max(dist, 1e-4)), clamp(f, 0.0, 1.0));\n"                 \
     "}\n"
 
+// Compiled per variant, so that a software rasteriser runs no branch a batch never takes:
+// SHADOW_TAPS (0, 1, 4), TEXTURED (a texture whose clear texels cut holes), FLAT (the face's
+// own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (how many lamps reach in).
 inline constexpr const char* kWorldFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -81,14 +84,14 @@ in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
+#if TEXTURED
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uFlat;
-uniform int uUnlit;
+#endif
 uniform float uEmission;
-uniform int uPointCount;
+#if POINT_LIGHTS > 0
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
+#endif
 out vec4 fragColor;
 
 // SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 4 a rotated square of them (softer).
@@ -115,33 +118,37 @@ float Shadow(vec3 n) {
 
 void main() {
     vec4 albedo = vColor;
-    if (uHasTex != 0) albedo *= texture(uTex, vUv);
+#if TEXTURED
+    albedo *= texture(uTex, vUv);
     if (albedo.a < 0.01) discard;
-    vec3 color;
-    if (uUnlit != 0) {
-        color = albedo.rgb;
-    } else {
-        vec3 n;
-        if (uFlat != 0) {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
-        } else {
-            n = normalize(vNormal);
-            if (!gl_FrontFacing) n = -n;
-        }
-        float sun = max(dot(n, -uSunDir), 0.0) * Shadow(n);
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        vec3 light = uSunColor * sun + ambient;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 l = uPointPos[i].xyz - vWorld;
-            float d = length(l);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);
-        }
-        color = albedo.rgb * light;
+#endif
+#if UNLIT
+    vec3 color = albedo.rgb;
+#else
+#if FLAT
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+    float sun = max(dot(n, -uSunDir), 0.0) * Shadow(n);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 light = uSunColor * sun + ambient;
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 l = uPointPos[i].xyz - vWorld;
+        float d = length(l);
+        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);
     }
+#endif
+    vec3 color = albedo.rgb * light;
+#endif
     color += albedo.rgb * uEmission;
-    if (uUnlit == 0) color = ApplyFog(color, vWorld);
+#if !UNLIT
+    color = ApplyFog(color, vWorld);
+#endif
     fragColor = vec4(ToSrgb(color), albedo.a);
 }
 )";
