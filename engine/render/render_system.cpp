@@ -221,19 +221,27 @@ void RenderSystem::Render() {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
-    // To the screen, scaled up from the render scale.
-    glBindFramebuffer(GL_FRAMEBUFFER, m.outputFbo());
-    glViewport(0, 0, m.outW, m.outH);
+    // To the screen: a copy at full scale, else scaled up by a filtered draw.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    m.composite.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m.targets.color);
-    glUniform1i(m.composite.Uniform("uScene"), 0);
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    dc.drawCalls++;
+    if (sw == m.outW && sh == m.outH) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.outputFbo());
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.outputFbo());
+        glViewport(0, 0, m.outW, m.outH);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.outputFbo());
+        glViewport(0, 0, m.outW, m.outH);
+        m.composite.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.targets.color);
+        glUniform1i(m.composite.Uniform("uScene"), 0);
+        glBindVertexArray(m.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        dc.drawCalls++;
+    }
 
     if (showStats) {
         char line[160];

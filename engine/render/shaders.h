@@ -193,10 +193,13 @@ void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - uCamPos);
     float h = d.y;
-    vec3 col = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    // Powers by square roots and products: pow costs a software rasteriser several times more.
+    float hc = clamp(h, 0.0, 1.0), r2 = sqrt(hc), r16 = sqrt(sqrt(sqrt(r2)));
+    vec3 col = mix(uHorizon, uZenith, r2 * r16);  // the height to the power 9/16
     if (h < 0.0) col = mix(uHorizon, uBelow, clamp(-h * 5.0, 0.0, 1.0));
     float s = max(dot(d, -uSunDir), 0.0);
-    col += uSunColor * (pow(s, 6.0) * 0.18 + pow(s, 90.0) * 0.35);
+    float s2 = s * s, s8 = s2 * s2 * s2 * s2, s16 = s8 * s8, s64 = s16 * s16 * s16 * s16;
+    col += uSunColor * (s2 * s2 * s2 * 0.18 + s64 * s16 * s8 * s2 * 0.35);
     if (h > 0.0) {
         vec2 uv = d.xz / (h + 0.12) * 0.9 + vec2(uTime * 0.004, uTime * 0.001);
         vec2 n = texture(uCloudNoise, uv * (1.0 / 16.0)).rg;
