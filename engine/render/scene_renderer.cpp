@@ -112,21 +112,22 @@ bool SceneRenderer::Ready(Program& p, const char* name, const char* vertex, cons
 const Program* SceneRenderer::World(const WorldVariant& w, std::string* error) {
     const int slot = w.taps <= 0 ? 0 : w.taps == 1 ? 1 : 2;
     const int points = std::clamp(w.points, 0, 4);
-    const int index = (((slot * 2 + w.textured) * 2 + w.flat) * 2 + w.unlit) * 5 + points;
+    const int index = ((((slot * 2 + w.textured) * 2 + w.flat) * 2 + w.unlit) * 5 + points) * 2 + w.vertexLit;
     Program& p = worlds_[index];
     if (p.built()) return &p;
     static const int kTaps[3] = {0, 1, 4};
     const std::string defines = "#define SHADOW_TAPS " + std::to_string(kTaps[slot]) + "\n#define TEXTURED " +
                                 std::to_string(int{w.textured}) + "\n#define FLAT " + std::to_string(int{w.flat}) +
                                 "\n#define UNLIT " + std::to_string(int{w.unlit}) + "\n#define POINT_LIGHTS " +
-                                std::to_string(points) + "\n";
+                                std::to_string(points) + "\n#define VERTEX_LIT " +
+                                std::to_string(int{w.vertexLit && slot == 0}) + "\n";
     return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, error, defines) ? &p : nullptr;
 }
 
-bool SceneRenderer::Init(std::string* error, int shadowTaps) {
+bool SceneRenderer::Init(std::string* error, const RenderQuality& q) {
     // The variant this quality draws with, so that a driver that cannot build it says so
     // now; the others, the shadow depth, sky and particle programs wait for their first draw.
-    if (!World({.taps = shadowTaps}, error)) return false;
+    if (!World({.taps = q.shadowTaps, .vertexLit = q.vertexLighting}, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -415,7 +416,8 @@ bool SceneRenderer::UseWorld(const View& v, const Item& first, const Aabb& reach
                             .textured = first.texture != nullptr,
                             .flat = first.flat,
                             .unlit = first.unlit,
-                            .points = count};
+                            .points = count,
+                            .vertexLit = vertexLighting_ && shadowTaps_ == 0};
     const Program* p = World(want);
     if (!p) return false;
     if (p != world_) {

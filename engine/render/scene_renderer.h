@@ -58,9 +58,9 @@ std::vector<uint8_t> PaintCloudNoise(int size);
 
 class SceneRenderer {
 public:
-    // Builds what a frame at this many shadow taps (0, 1 or 4) draws the world with; the
-    // rest is built when first drawn.
-    bool Init(std::string* error, int shadowTaps = 0);
+    // Builds what a frame at this quality draws the world with; the rest is built when
+    // first drawn.
+    bool Init(std::string* error, const RenderQuality& q = QualityForLevel(0));
     ~SceneRenderer();
 
     // Gathers this frame's renderers, lights, cameras and particles.
@@ -75,6 +75,8 @@ public:
     // One camera into the bound framebuffer (already cleared as the camera wants).
     void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
     bool hasSun() const { return sun_.present; }
+    // What of the quality the world's shaders follow (the shadows come with RenderShadows).
+    void SetQuality(const RenderQuality& q) { vertexLighting_ = q.vertexLighting; }
 
 private:
     struct Item {
@@ -120,6 +122,7 @@ private:
         int taps = 0;
         bool textured = false, flat = true, unlit = false;
         int points = 0;
+        bool vertexLit = false;
     };
     const Program* World(const WorldVariant& w, std::string* error = nullptr);
     // Builds `p` on first use; false (logged once) when it does not build.
@@ -127,7 +130,7 @@ private:
                const std::string& defines = {});
     unsigned int CloudNoise();
 
-    static constexpr int kWorldVariants = 3 * 2 * 2 * 2 * 5;
+    static constexpr int kWorldVariants = 3 * 2 * 2 * 2 * 5 * 2;
     Program worlds_[kWorldVariants], depth_, sky_, particles_;
     const Program* world_ = nullptr;  // current while a view is drawn
     // Which view each world program last had its uniforms for, by a count of views drawn.
@@ -139,6 +142,7 @@ private:
     unsigned int shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
+    bool vertexLighting_ = false;
     Matrix4x4 lightViewProj_;
 
     std::vector<Item> items_;

@@ -4,43 +4,6 @@
 
 namespace ws::render::shaders {
 
-inline constexpr const char* kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iM0;
-layout(location = 5) in vec4 iM1;
-layout(location = 6) in vec4 iM2;
-layout(location = 7) in vec4 iM3;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-#if SHADOW_TAPS > 0
-out vec4 vShadow;
-#endif
-void main() {
-    mat4 M = mat4(iM0, iM1, iM2, iM3);
-    vec4 wp = M * vec4(aPos, 1.0);
-    mat3 m = mat3(M);
-    // Cofactors: the inverse transpose up to the determinant, so scaled parts light right.
-    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float det = dot(m[0], cof[0]);
-    vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
-    vWorld = wp.xyz;
-    vUv = aUv;
-    vColor = aColor * iColor;
-#if SHADOW_TAPS > 0
-    vShadow = uLightViewProj * wp;
-#endif
-    gl_Position = uViewProj * wp;
-}
-)";
-
 // Shared by the world and the particles: sun, sky light, ground bounce, fog.
 #define WS_LIGHTING_GLSL                                                                      \
     "uniform vec3 uCamPos;\n"                                                                 \
@@ -71,10 +34,86 @@ void main() {
     "    return mix(c, FogColor(d / max(dist, 1e-4)), clamp(f, 0.0, 1.0));\n"                 \
     "}\n"
 
+// The world's light at a point: sun (times the shadow), sky and ground light, and the lamps.
+#define WS_WORLD_LIGHT_GLSL                                                                   \
+    "#if POINT_LIGHTS > 0\n"                                                                  \
+    "uniform vec4 uPointPos[4];\n"                                                            \
+    "uniform vec3 uPointColor[4];\n"                                                          \
+    "#endif\n"                                                                                \
+    "vec3 WorldLight(vec3 n, vec3 world, float shadow) {\n"                                   \
+    "    float sun = max(dot(n, -uSunDir), 0.0) * shadow;\n"                                  \
+    "    vec3 light = uSunColor * sun + mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n" \
+    "#if POINT_LIGHTS > 0\n"                                                                  \
+    "    for (int i = 0; i < POINT_LIGHTS; ++i) {\n"                                          \
+    "        vec3 l = uPointPos[i].xyz - world;\n"                                            \
+    "        float d = length(l);\n"                                                          \
+    "        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);\n"                        \
+    "        light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);\n"     \
+    "    }\n"                                                                                 \
+    "#endif\n"                                                                                \
+    "    return light;\n"                                                                     \
+    "}\n"
+
 // Compiled per variant, so that a software rasteriser runs no branch a batch never takes:
 // SHADOW_TAPS (0, 1, 4), TEXTURED (a texture whose clear texels cut holes), FLAT (the face's
-// own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (how many lamps reach in).
-inline constexpr const char* kWorldFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+// own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (how many lamps reach in),
+// VERTEX_LIT (light and fog at the corners, for the low quality; never with shadows).
+inline constexpr const char* kWorldVertex = "#version 330 core\n" WS_LIGHTING_GLSL WS_WORLD_LIGHT_GLSL R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uEmission;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+#if SHADOW_TAPS > 0
+out vec4 vShadow;
+#endif
+#if VERTEX_LIT
+out vec4 vFog;  // the fog's colour and how much of it
+#endif
+void main() {
+    mat4 M = mat4(iM0, iM1, iM2, iM3);
+    vec4 wp = M * vec4(aPos, 1.0);
+    mat3 m = mat3(M);
+    // Cofactors: the inverse transpose up to the determinant, so scaled parts light right.
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float det = dot(m[0], cof[0]);
+    vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
+    vWorld = wp.xyz;
+    vUv = aUv;
+    vColor = aColor * iColor;
+#if SHADOW_TAPS > 0
+    vShadow = uLightViewProj * wp;
+#endif
+#if VERTEX_LIT
+    vec3 d = wp.xyz - uCamPos;
+    float dist = length(d);
+#if UNLIT
+    vColor.rgb *= 1.0 + uEmission;
+    vFog = vec4(0.0);
+#else
+    vec3 n = normalize(vNormal);
+    if (dot(n, d) > 0.0) n = -n;  // the side facing the viewer
+    vColor.rgb *= WorldLight(n, wp.xyz, 1.0) + uEmission;
+    float f = 1.0 - exp(-max(dist - uFogStart, 0.0) * uFogDensity);
+    vFog = vec4(FogColor(d / max(dist, 1e-4)), clamp(f, 0.0, 1.0));
+#endif
+#endif
+    gl_Position = uViewProj * wp;
+}
+)";
+
+inline constexpr const char* kWorldFragment = "#version 330 core\n" WS_LIGHTING_GLSL WS_WORLD_LIGHT_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -84,14 +123,13 @@ in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
+#if VERTEX_LIT
+in vec4 vFog;
+#endif
 #if TEXTURED
 uniform sampler2D uTex;
 #endif
 uniform float uEmission;
-#if POINT_LIGHTS > 0
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
-#endif
 out vec4 fragColor;
 
 // SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 4 a rotated square of them (softer).
@@ -122,6 +160,10 @@ void main() {
     albedo *= texture(uTex, vUv);
     if (albedo.a < 0.01) discard;
 #endif
+#if VERTEX_LIT
+    // Lit and fogged at the corners already.
+    vec3 color = mix(albedo.rgb, vFog.rgb, vFog.a);
+#else
 #if UNLIT
     vec3 color = albedo.rgb;
 #else
@@ -132,22 +174,12 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
 #endif
-    float sun = max(dot(n, -uSunDir), 0.0) * Shadow(n);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 light = uSunColor * sun + ambient;
-#if POINT_LIGHTS > 0
-    for (int i = 0; i < POINT_LIGHTS; ++i) {
-        vec3 l = uPointPos[i].xyz - vWorld;
-        float d = length(l);
-        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);
-    }
-#endif
-    vec3 color = albedo.rgb * light;
+    vec3 color = albedo.rgb * WorldLight(n, vWorld, Shadow(n));
 #endif
     color += albedo.rgb * uEmission;
 #if !UNLIT
     color = ApplyFog(color, vWorld);
+#endif
 #endif
     fragColor = vec4(ToSrgb(color), albedo.a);
 }
@@ -302,5 +334,6 @@ void main() {
 )";
 
 #undef WS_LIGHTING_GLSL
+#undef WS_WORLD_LIGHT_GLSL
 
 }  // namespace ws::render::shaders
