@@ -39,7 +39,7 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // Batches group by what the shader switches on: mesh, texture, flags.
 bool SameBatch(const auto& a, const auto& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.flat == b.flat && a.unlit == b.unlit &&
-           a.emission == b.emission;
+           a.emission == b.emission && a.doubleSided == b.doubleSided;
 }
 
 // Tileable value noise for the clouds: the lattice wraps every `period` cells.
@@ -178,6 +178,7 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                 it.layer = go->layer();
                 it.castShadows = mr->castShadows && !m->transparent;
                 it.flat = m->flatShading;
+                it.doubleSided = m->doubleSided;
                 it.unlit = m->unlit;
                 it.transparent = m->transparent || m->color.a < 0.999f;
                 it.emission = m->emission;
@@ -393,6 +394,7 @@ void SceneRenderer::DrawView(const View& v, bool drawSky, float time, GpuCache& 
     // Each run picks its world program; the view's uniforms go to a program when it is
     // first used in this view.
     world_ = nullptr;
+    culling_ = true;
     ++viewSerial_;
     if (shadowTaps_ > 0) {
         glActiveTexture(GL_TEXTURE1);
@@ -457,6 +459,12 @@ void SceneRenderer::DrawRuns(const View& v, const std::vector<Run>& runs, GpuCac
     for (const Run& r : runs) {
         Aabb reach = items_[order_[r.begin]].box;
         for (size_t i = r.begin + 1; i < r.end; ++i) reach = Join(reach, items_[order_[i]].box);
+        const bool cull = !items_[order_[r.begin]].doubleSided;
+        if (cull != culling_) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling_ = cull;
+        }
         if (UseWorld(v, items_[order_[r.begin]], reach)) DrawRun(order_, r.begin, r.end, cache, dc, fr);
     }
 }
@@ -484,6 +492,7 @@ void SceneRenderer::DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc) 
         if (x.flat != y.flat) return x.flat < y.flat;
         if (x.unlit != y.unlit) return x.unlit < y.unlit;
         if (x.emission != y.emission) return x.emission < y.emission;
+        if (x.doubleSided != y.doubleSided) return x.doubleSided < y.doubleSided;
         return distances_[a] < distances_[b];
     });
     runs_.clear();
@@ -516,6 +525,8 @@ void SceneRenderer::DrawTransparent(const View& v, GpuCache& cache, DrawCounter&
     glDepthMask(GL_FALSE);
     // The sky's program came between: the next run makes its own current again.
     world_ = nullptr;
+    glEnable(GL_CULL_FACE);
+    culling_ = true;
     runs_.clear();
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;

@@ -85,7 +85,7 @@ private:
         Matrix4x4 model;
         Aabb box;
         int layer;
-        bool castShadows, flat, unlit, transparent;
+        bool castShadows, flat, unlit, transparent, doubleSided;
         float emission;
         Color color;  // linear
     };
@@ -143,6 +143,7 @@ private:
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
     bool vertexLighting_ = false;
+    bool culling_ = true;  // whether back faces are culled now, while a view is drawn
     Matrix4x4 lightViewProj_;
 
     std::vector<Item> items_;

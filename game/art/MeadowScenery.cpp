@@ -144,7 +144,7 @@ void MeadowScenery::Awake() {
                     Place("Tile",
                           "Grass/" + own + std::to_string(tier) + "/" + std::to_string(x) + "/" +
                               std::to_string(z),
-                          {}, 0, 1, layer->transform());
+                          {}, 0, 1, layer->transform(), "Grass");
             // Shadows from blades are noise at this size; they only cost.
             for (MeshRenderer* mr : layer->GetComponentsInChildren<MeshRenderer>(true)) mr->castShadows = false;
             grassTiers_.push_back(layer);

@@ -141,6 +141,11 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
     int v = 0;
     if (name == "Scenery" || name == "Default" || name == "Bird/Detail" || name == "Gun")
         return Mat(name, Color::white());
+    if (name == "Grass") {
+        auto m = Mat(name, Color::white());
+        m->doubleSided = true;
+        return m;
+    }
     if (name == "Water") {
         auto m = Mat(name, {0.32f, 0.52f, 0.62f, 0.78f}, false);
         m->transparent = true;

@@ -220,9 +220,8 @@ std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, i
             Vector3 root{x + dir.x * 0.06f, y - 0.03f, z + dir.z * 0.06f};
             Vector3 tipP = root + dir * (hgt * 0.35f) + Vector3{0, hgt * rng.Range(0.8f, 1.1f), 0};
             Vector3 l = root - side * 0.045f, rr = root + side * 0.045f;
-            // Both faces, so that a blade is seen from either side.
-            b.Triangle(l, rr, tipP, c, dir);
-            b.Triangle(l, rr, tipP, Shade(c, -0.1f), -dir);
+            // One face, drawn from both sides (the grass material is double-sided).
+            b.Triangle(l, rr, tipP, k == 0 ? c : Shade(c, -0.05f * static_cast<float>(k)), dir);
         }
     }
     return b.Build("Grass/Tile");
