@@ -78,8 +78,8 @@ out vec4 vColor;
 #if SHADOW_TAPS > 0
 out vec4 vShadow;
 #endif
-#if VERTEX_LIT
-out vec4 vFog;  // the fog's colour and how much of it
+#if VERTEX_LIT && TEXTURED
+out vec4 vFog;  // the fog's colour and how much of it, laid over the texture's colour
 #endif
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
@@ -100,13 +100,20 @@ void main() {
     float dist = length(d);
 #if UNLIT
     vColor.rgb *= 1.0 + uEmission;
+#if TEXTURED
     vFog = vec4(0.0);
+#endif
 #else
     vec3 n = normalize(vNormal);
     if (dot(n, d) > 0.0) n = -n;  // the side facing the viewer
     vColor.rgb *= WorldLight(n, wp.xyz, 1.0) + uEmission;
-    float f = 1.0 - exp(-max(dist - uFogStart, 0.0) * uFogDensity);
-    vFog = vec4(FogColor(d / max(dist, 1e-4)), clamp(f, 0.0, 1.0));
+    float f = clamp(1.0 - exp(-max(dist - uFogStart, 0.0) * uFogDensity), 0.0, 1.0);
+    vec3 fog = FogColor(d / max(dist, 1e-4));
+#if TEXTURED
+    vFog = vec4(fog, f);
+#else
+    vColor.rgb = mix(vColor.rgb, fog, f);  // each corner carries one colour to the pixels
+#endif
 #endif
 #endif
     gl_Position = uViewProj * wp;
@@ -123,7 +130,7 @@ in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
-#if VERTEX_LIT
+#if VERTEX_LIT && TEXTURED
 in vec4 vFog;
 #endif
 #if TEXTURED
@@ -162,7 +169,11 @@ void main() {
 #endif
 #if VERTEX_LIT
     // Lit and fogged at the corners already.
+#if TEXTURED
     vec3 color = mix(albedo.rgb, vFog.rgb, vFog.a);
+#else
+    vec3 color = albedo.rgb;
+#endif
 #else
 #if UNLIT
     vec3 color = albedo.rgb;
