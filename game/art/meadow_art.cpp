@@ -48,8 +48,9 @@ std::shared_ptr<Mesh> MakePine(int variant) {
     return b.Build("Tree/Pine");
 }
 
-std::shared_ptr<Mesh> MakeBroadleaf(int variant) {
+std::shared_ptr<Mesh> MakeBroadleaf(int variant, bool far) {
     MeshBuilder b;
+    b.SetCoarser(far ? 1 : 0);
     Rng rng(200 + static_cast<uint64_t>(variant));
     b.SetJitter(0.07f);
     float h = variant == 0 ? 4.2f : 3.4f;
@@ -90,8 +91,9 @@ std::shared_ptr<Mesh> MakeBush(int variant) {
     return b.Build("Bush");
 }
 
-std::shared_ptr<Mesh> MakeRock(int variant) {
+std::shared_ptr<Mesh> MakeRock(int variant, bool far) {
     MeshBuilder b;
+    b.SetCoarser(far ? 1 : 0);
     Rng rng(400 + static_cast<uint64_t>(variant));
     b.SetJitter(0.09f);
     Vector3 radii = variant == 0 ? Vector3{1.2f, 0.7f, 0.9f} : variant == 1 ? Vector3{0.5f, 0.35f, 0.45f}
