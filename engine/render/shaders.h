@@ -76,7 +76,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 #if SHADOW_TAPS > 0
-out vec4 vShadow;
+out vec3 vShadow;  // the point in the shadow map, [0, 1] on each axis (the sun's view is square-on)
 #endif
 #if VERTEX_LIT && TEXTURED
 out vec4 vFog;  // the fog's colour and how much of it, laid over the texture's colour
@@ -93,7 +93,7 @@ void main() {
     vUv = aUv;
     vColor = aColor * iColor;
 #if SHADOW_TAPS > 0
-    vShadow = uLightViewProj * wp;
+    vShadow = (uLightViewProj * wp).xyz * 0.5 + 0.5;
 #endif
 #if VERTEX_LIT
     vec3 d = wp.xyz - uCamPos;
@@ -126,7 +126,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 #if SHADOW_TAPS > 0
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
@@ -142,7 +142,7 @@ out vec4 fragColor;
 // SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 4 a rotated square of them (softer).
 float Shadow(vec3 n) {
 #if SHADOW_TAPS > 0
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float facing = clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * (1.0 - facing);
