@@ -546,7 +546,7 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     const unsigned int noise = CloudNoise();
-    if (!noise || !Ready(sky_, "sky", shaders::kFullscreenVertex, shaders::kSkyFragment)) {
+    if (!noise || !Ready(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment)) {
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);

@@ -220,9 +220,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
-in vec2 vNdc;
+// The sky's triangle: the view ray to each corner of the far plane. A perspective's far
+// plane keeps one w, so the ray is linear across the screen and the pixels get it
+// interpolated instead of each undoing the projection.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCamPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uBelow;
 uniform float uClouds;
@@ -233,8 +247,7 @@ out vec4 fragColor;
 // One tile holds 16 cells of the coarsest octave.
 uniform sampler2D uCloudNoise;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - uCamPos);
+    vec3 d = normalize(vRay);
     float h = d.y;
     // Powers by square roots and products: pow costs a software rasteriser several times more.
     float hc = clamp(h, 0.0, 1.0), r2 = sqrt(hc), r16 = sqrt(sqrt(sqrt(r2)));
