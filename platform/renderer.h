@@ -55,6 +55,7 @@ public:
     bool unlit = false;
     bool transparent = false;
     float emission = 0.0f;
+    bool doubleSided = false;  // both faces drawn, lit on the side seen (thin blades)
 };
 
 class MeshRenderer final : public Component {

@@ -42,6 +42,18 @@ struct Aabb {
     Vector3 min{}, max{};
 };
 
+// The box around both.
+inline Aabb Join(const Aabb& a, const Aabb& b) {
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
+// Whether the ball reaches into the box.
+inline bool BallMeetsBox(Vector3 center, float radius, const Aabb& b) {
+    const Vector3 c{std::clamp(center.x, b.min.x, b.max.x), std::clamp(center.y, b.min.y, b.max.y),
+                    std::clamp(center.z, b.min.z, b.max.z)};
+    return (c - center).sqrMagnitude() < radius * radius;
+}
+
 // The world box around a local box under a transform.
 inline Aabb TransformBox(const Matrix4x4& m, Vector3 lo, Vector3 hi) {
     Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;

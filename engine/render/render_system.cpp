@@ -18,7 +18,9 @@ RenderQuality QualityForLevel(int level) {
     // A software rasteriser shades every sample of a multisampled pixel: multisampling costs
     // as much as drawing the frame again per sample, so the levels trade it away first.
     switch (level) {
-        case 0: return {0.75f, 0, 0, 0, 0};
+        // Light at the corners: the faces are flat-coloured, so only the fog's gradient and
+        // the lamps' fall-off lose detail.
+        case 0: return {0.75f, 0, 0, 0, 0, true};
         // Shadows over the field where birds fly and fall; beyond it they are a few pixels.
         case 1: return {1.0f, 1024, 0, 1, 45};
         default: return {1.0f, 2048, 0, 4, 70};
@@ -129,7 +131,7 @@ bool RenderSystem::Init(std::string* error) {
                      std::to_string(needed / 10) + "." + std::to_string(needed % 10);
         return false;
     }
-    if (!impl_->scene.Init(error, QualityForLevel(engine_.qualityLevel).shadowTaps)) return false;
+    if (!impl_->scene.Init(error, QualityForLevel(engine_.qualityLevel))) return false;
     if (!impl_->ui.Init(error)) return false;
     if (!impl_->composite.Build("composite", render::shaders::kFullscreenVertex,
                                 render::shaders::kCompositeFragment, error))
@@ -165,6 +167,7 @@ void RenderSystem::Render() {
     }
 
     m.scene.Collect(engine_, m.cache);
+    m.scene.SetQuality(q);
     const auto& cams = m.scene.cameras();
     const float aspect = static_cast<float>(m.outW) / static_cast<float>(m.outH);
     // The main view carries the shadows: the main camera, else the first that clears.
@@ -221,19 +224,27 @@ void RenderSystem::Render() {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
-    // To the screen, scaled up from the render scale.
-    glBindFramebuffer(GL_FRAMEBUFFER, m.outputFbo());
-    glViewport(0, 0, m.outW, m.outH);
+    // To the screen: a copy at full scale, else scaled up by a filtered draw.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    m.composite.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m.targets.color);
-    glUniform1i(m.composite.Uniform("uScene"), 0);
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    dc.drawCalls++;
+    if (sw == m.outW && sh == m.outH) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.outputFbo());
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.outputFbo());
+        glViewport(0, 0, m.outW, m.outH);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.outputFbo());
+        glViewport(0, 0, m.outW, m.outH);
+        m.composite.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.targets.color);
+        glUniform1i(m.composite.Uniform("uScene"), 0);
+        glBindVertexArray(m.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        dc.drawCalls++;
+    }
 
     if (showStats) {
         char line[160];

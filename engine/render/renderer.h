@@ -20,6 +20,7 @@ struct RenderQuality {
     int msaaSamples = 4;       // 0: none
     int shadowTaps = 4;        // look-ups in the shadow map per pixel: 1 (hard-edged) or 4
     float shadowReach = 70;    // half the side of the shadowed square ahead of the viewer, m
+    bool vertexLighting = false;  // light and fog worked out at the corners (only without shadows)
 };
 RenderQuality QualityForLevel(int level);
 

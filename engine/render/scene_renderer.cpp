@@ -39,7 +39,7 @@ Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // Batches group by what the shader switches on: mesh, texture, flags.
 bool SameBatch(const auto& a, const auto& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.flat == b.flat && a.unlit == b.unlit &&
-           a.emission == b.emission;
+           a.emission == b.emission && a.doubleSided == b.doubleSided;
 }
 
 // Tileable value noise for the clouds: the lattice wraps every `period` cells.
@@ -109,19 +109,25 @@ bool SceneRenderer::Ready(Program& p, const char* name, const char* vertex, cons
     return false;
 }
 
-const Program* SceneRenderer::World(int taps, std::string* error) {
-    const int slot = taps <= 0 ? 0 : taps == 1 ? 1 : 2;
-    static const char* const kDefines[3] = {"#define SHADOW_TAPS 0\n", "#define SHADOW_TAPS 1\n",
-                                            "#define SHADOW_TAPS 4\n"};
-    Program& p = worlds_[slot];
-    return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, error, kDefines[slot]) ? &p
-                                                                                                    : nullptr;
+const Program* SceneRenderer::World(const WorldVariant& w, std::string* error) {
+    const int slot = w.taps <= 0 ? 0 : w.taps == 1 ? 1 : 2;
+    const int points = std::clamp(w.points, 0, 4);
+    const int index = ((((slot * 2 + w.textured) * 2 + w.flat) * 2 + w.unlit) * 5 + points) * 2 + w.vertexLit;
+    Program& p = worlds_[index];
+    if (p.built()) return &p;
+    static const int kTaps[3] = {0, 1, 4};
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(kTaps[slot]) + "\n#define TEXTURED " +
+                                std::to_string(int{w.textured}) + "\n#define FLAT " + std::to_string(int{w.flat}) +
+                                "\n#define UNLIT " + std::to_string(int{w.unlit}) + "\n#define POINT_LIGHTS " +
+                                std::to_string(points) + "\n#define VERTEX_LIT " +
+                                std::to_string(int{w.vertexLit && slot == 0}) + "\n";
+    return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, error, defines) ? &p : nullptr;
 }
 
-bool SceneRenderer::Init(std::string* error, int shadowTaps) {
+bool SceneRenderer::Init(std::string* error, const RenderQuality& q) {
     // The variant this quality draws with, so that a driver that cannot build it says so
     // now; the others, the shadow depth, sky and particle programs wait for their first draw.
-    if (!World(shadowTaps, error)) return false;
+    if (!World({.taps = q.shadowTaps, .vertexLit = q.vertexLighting}, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -172,6 +178,7 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                 it.layer = go->layer();
                 it.castShadows = mr->castShadows && !m->transparent;
                 it.flat = m->flatShading;
+                it.doubleSided = m->doubleSided;
                 it.unlit = m->unlit;
                 it.transparent = m->transparent || m->color.a < 0.999f;
                 it.emission = m->emission;
@@ -334,15 +341,14 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;
         while (e < order_.size() && items_[order_[e]].mesh == items_[order_[b]].mesh) ++e;
-        DrawRun(order_, b, e, cache, dc, depth_, true, fr);
+        DrawRun(order_, b, e, cache, dc, fr);
         b = e;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size_t end,
-                            GpuCache& cache, DrawCounter& dc, const Program& p, bool depthOnly,
-                            const Frustum& frustum) {
+                            GpuCache& cache, DrawCounter& dc, const Frustum& frustum) {
     instances_.resize(end - begin);
     for (size_t i = begin; i < end; ++i) {
         const Item& it = items_[order[i]];
@@ -351,14 +357,6 @@ void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size
         in.color[0] = it.color.r, in.color[1] = it.color.g, in.color[2] = it.color.b, in.color[3] = it.color.a;
     }
     const Item& first = items_[order[begin]];
-    if (!depthOnly) {
-        glUniform1i(p.Uniform("uFlat"), first.flat);
-        glUniform1i(p.Uniform("uUnlit"), first.unlit);
-        glUniform1f(p.Uniform("uEmission"), first.emission);
-        glUniform1i(p.Uniform("uHasTex"), first.texture != nullptr);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture->id : cache.WhiteWorldTexture());
-    }
     const GpuMesh& mesh = *first.mesh;
     glBindVertexArray(mesh.vao);
     size_t offset = cache.UploadInstances(instances_, 0, instances_.size());
@@ -393,35 +391,82 @@ void SceneRenderer::DrawView(const View& v, bool drawSky, float time, GpuCache& 
     glFrontFace(GL_CW);  // clockwise seen from the front, the meshes' convention
     glDisable(GL_BLEND);
 
-    world_ = World(shadowTaps_);
-    if (!world_) return;
-    const Program& w = *world_;
-    w.Use();
-    SetMat(w, "uViewProj", v.viewProj);
-    SetMat(w, "uLightViewProj", lightViewProj_);
-    SetLighting(w, v);
-    glUniform1i(w.Uniform("uTex"), 0);
+    // Each run picks its world program; the view's uniforms go to a program when it is
+    // first used in this view.
+    world_ = nullptr;
+    culling_ = true;
+    ++viewSerial_;
     if (shadowTaps_ > 0) {
-        glUniform1i(w.Uniform("uShadowMap"), 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glUniform2f(w.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
-                    1.0f / static_cast<float>(shadowSize_));
     }
-    glUniform1i(w.Uniform("uPointCount"), static_cast<int>(points_.size()));
-    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
-    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
-    for (size_t i = 0; i < points_.size(); ++i) {
-        const PointLight& l = points_[i];
-        glUniform4f(w.Uniform(kPos[i]), l.position.x, l.position.y, l.position.z, l.range);
-        glUniform3f(w.Uniform(kColor[i]), l.color.r, l.color.g, l.color.b);
-    }
-
     DrawOpaque(v, cache, dc);
     if (drawSky && sun_.present) DrawSky(v, time, dc);
     DrawTransparent(v, cache, dc);
     DrawParticles(v, cache, dc);
     glDisable(GL_CULL_FACE);
+}
+
+bool SceneRenderer::UseWorld(const View& v, const Item& first, const Aabb& reach) {
+    // Only the lamps whose light reaches the run: most of the world is lit by none.
+    PointLight lamps[4];
+    int count = 0;
+    if (!first.unlit)
+        for (const PointLight& l : points_)
+            if (BallMeetsBox(l.position, l.range, reach)) lamps[count++] = l;
+    const WorldVariant want{.taps = shadowTaps_,
+                            .textured = first.texture != nullptr,
+                            .flat = first.flat,
+                            .unlit = first.unlit,
+                            .points = count,
+                            .vertexLit = vertexLighting_ && shadowTaps_ == 0};
+    const Program* p = World(want);
+    if (!p) return false;
+    if (p != world_) {
+        p->Use();
+        world_ = p;
+    }
+    unsigned& serial = worldViewSerial_[p - worlds_];
+    if (serial != viewSerial_) {
+        serial = viewSerial_;
+        SetMat(*p, "uViewProj", v.viewProj);
+        SetLighting(*p, v);
+        if (shadowTaps_ > 0) {
+            SetMat(*p, "uLightViewProj", lightViewProj_);
+            glUniform1i(p->Uniform("uShadowMap"), 1);
+            glUniform2f(p->Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_),
+                        1.0f / static_cast<float>(shadowSize_));
+        }
+        if (want.textured) glUniform1i(p->Uniform("uTex"), 0);
+    }
+    static const char* const kPos[4] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static const char* const kColor[4] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]"};
+    for (int i = 0; i < count; ++i) {
+        const PointLight& l = lamps[i];
+        glUniform4f(p->Uniform(kPos[i]), l.position.x, l.position.y, l.position.z, l.range);
+        glUniform3f(p->Uniform(kColor[i]), l.color.r, l.color.g, l.color.b);
+    }
+    glUniform1f(p->Uniform("uEmission"), first.emission);
+    if (want.textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, first.texture->id);
+    }
+    return true;
+}
+
+void SceneRenderer::DrawRuns(const View& v, const std::vector<Run>& runs, GpuCache& cache, DrawCounter& dc,
+                             const Frustum& fr) {
+    for (const Run& r : runs) {
+        Aabb reach = items_[order_[r.begin]].box;
+        for (size_t i = r.begin + 1; i < r.end; ++i) reach = Join(reach, items_[order_[i]].box);
+        const bool cull = !items_[order_[r.begin]].doubleSided;
+        if (cull != culling_) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling_ = cull;
+        }
+        if (UseWorld(v, items_[order_[r.begin]], reach)) DrawRun(order_, r.begin, r.end, cache, dc, fr);
+    }
 }
 
 void SceneRenderer::DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc) {
@@ -431,20 +476,34 @@ void SceneRenderer::DrawOpaque(const View& v, GpuCache& cache, DrawCounter& dc) 
         const Item& it = items_[i];
         if (!it.transparent && v.mask.Contains(it.layer) && fr.Intersects(it.box)) order_.push_back(i);
     }
+    // How far an item reaches from the viewer: near things first, so that the depth test
+    // spares the shading of what they hide; the ground and the hills, reaching farthest,
+    // come after what stands on them.
+    auto reach = [&](size_t i) {
+        const Aabb& b = items_[i].box;
+        return ((b.min + b.max) * 0.5f - v.position).magnitude() + (b.max - b.min).magnitude() * 0.5f;
+    };
+    distances_.resize(items_.size());
+    for (size_t i : order_) distances_[i] = reach(i);
     std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         const Item &x = items_[a], &y = items_[b];
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.texture != y.texture) return x.texture < y.texture;
         if (x.flat != y.flat) return x.flat < y.flat;
         if (x.unlit != y.unlit) return x.unlit < y.unlit;
-        return x.emission < y.emission;
+        if (x.emission != y.emission) return x.emission < y.emission;
+        if (x.doubleSided != y.doubleSided) return x.doubleSided < y.doubleSided;
+        return distances_[a] < distances_[b];
     });
+    runs_.clear();
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;
         while (e < order_.size() && SameBatch(items_[order_[e]], items_[order_[b]])) ++e;
-        DrawRun(order_, b, e, cache, dc, *world_, false, fr);
+        runs_.push_back({b, e, distances_[order_[b]]});
         b = e;
     }
+    std::stable_sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    DrawRuns(v, runs_, cache, dc, fr);
 }
 
 void SceneRenderer::DrawTransparent(const View& v, GpuCache& cache, DrawCounter& dc) {
@@ -464,13 +523,18 @@ void SceneRenderer::DrawTransparent(const View& v, GpuCache& cache, DrawCounter&
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    world_->Use();
+    // The sky's program came between: the next run makes its own current again.
+    world_ = nullptr;
+    glEnable(GL_CULL_FACE);
+    culling_ = true;
+    runs_.clear();
     for (size_t b = 0; b < order_.size();) {
         size_t e = b + 1;
         while (e < order_.size() && SameBatch(items_[order_[e]], items_[order_[b]])) ++e;
-        DrawRun(order_, b, e, cache, dc, *world_, false, fr);
+        runs_.push_back({b, e, 0});
         b = e;
     }
+    DrawRuns(v, runs_, cache, dc, fr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -482,7 +546,7 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     const unsigned int noise = CloudNoise();
-    if (!noise || !Ready(sky_, "sky", shaders::kFullscreenVertex, shaders::kSkyFragment)) {
+    if (!noise || !Ready(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment)) {
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);

@@ -58,9 +58,9 @@ std::vector<uint8_t> PaintCloudNoise(int size);
 
 class SceneRenderer {
 public:
-    // Builds what a frame at this many shadow taps (0, 1 or 4) draws the world with; the
-    // rest is built when first drawn.
-    bool Init(std::string* error, int shadowTaps = 0);
+    // Builds what a frame at this quality draws the world with; the rest is built when
+    // first drawn.
+    bool Init(std::string* error, const RenderQuality& q = QualityForLevel(0));
     ~SceneRenderer();
 
     // Gathers this frame's renderers, lights, cameras and particles.
@@ -75,6 +75,8 @@ public:
     // One camera into the bound framebuffer (already cleared as the camera wants).
     void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
     bool hasSun() const { return sun_.present; }
+    // What of the quality the world's shaders follow (the shadows come with RenderShadows).
+    void SetQuality(const RenderQuality& q) { vertexLighting_ = q.vertexLighting; }
 
 private:
     struct Item {
@@ -83,7 +85,7 @@ private:
         Matrix4x4 model;
         Aabb box;
         int layer;
-        bool castShadows, flat, unlit, transparent;
+        bool castShadows, flat, unlit, transparent, doubleSided;
         float emission;
         Color color;  // linear
     };
@@ -100,18 +102,39 @@ private:
     void DrawSky(const View& v, float time, DrawCounter& dc);
     void DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
-                 DrawCounter& dc, const Program& p, bool depthOnly, const Frustum& frustum);
+                 DrawCounter& dc, const Frustum& frustum);
+    // Draws runs of items_ (ranges of order_ that share a batch), each with the world
+    // program its material needs.
+    struct Run {
+        size_t begin, end;
+        float nearest;  // for drawing front to back
+    };
+    void DrawRuns(const View& v, const std::vector<Run>& runs, GpuCache& cache, DrawCounter& dc,
+                  const Frustum& fr);
+    // Makes the world program for this run's material current, with the lamps that reach
+    // the run's box; false when it cannot be built.
+    bool UseWorld(const View& v, const Item& first, const Aabb& reach);
 
-    // The world program for each shadow variant (0, 1, 4 taps), built when first needed;
-    // null when it does not build (the reason in `error`, else logged once).
-    const Program* World(int taps, std::string* error = nullptr);
+    // What a world program is compiled for: shadow taps (0, 1, 4), a texture, flat normals,
+    // no lighting, the number of lamps (0-4). Each is built when first needed; null when it
+    // does not build (the reason in `error`, else logged once).
+    struct WorldVariant {
+        int taps = 0;
+        bool textured = false, flat = true, unlit = false;
+        int points = 0;
+        bool vertexLit = false;
+    };
+    const Program* World(const WorldVariant& w, std::string* error = nullptr);
     // Builds `p` on first use; false (logged once) when it does not build.
     bool Ready(Program& p, const char* name, const char* vertex, const char* fragment, std::string* error = nullptr,
                const std::string& defines = {});
     unsigned int CloudNoise();
 
-    Program worlds_[3], depth_, sky_, particles_;
-    const Program* world_ = nullptr;
+    static constexpr int kWorldVariants = 3 * 2 * 2 * 2 * 5 * 2;
+    Program worlds_[kWorldVariants], depth_, sky_, particles_;
+    const Program* world_ = nullptr;  // current while a view is drawn
+    // Which view each world program last had its uniforms for, by a count of views drawn.
+    unsigned viewSerial_ = 0, worldViewSerial_[kWorldVariants] = {};
     std::vector<std::string> failed_;
     unsigned int cloudNoise_ = 0;
     int shadowTaps_ = 0;
@@ -119,6 +142,8 @@ private:
     unsigned int shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
+    bool vertexLighting_ = false;
+    bool culling_ = true;  // whether back faces are culled now, while a view is drawn
     Matrix4x4 lightViewProj_;
 
     std::vector<Item> items_;
@@ -132,6 +157,8 @@ private:
     std::vector<size_t> order_;
     std::vector<Instance> instances_;
     std::vector<IndexRange> ranges_;
+    std::vector<Run> runs_;
+    std::vector<float> distances_;  // by item
     std::vector<float> particleData_;
 };
 

@@ -4,43 +4,6 @@
 
 namespace ws::render::shaders {
 
-inline constexpr const char* kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iM0;
-layout(location = 5) in vec4 iM1;
-layout(location = 6) in vec4 iM2;
-layout(location = 7) in vec4 iM3;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-#if SHADOW_TAPS > 0
-out vec4 vShadow;
-#endif
-void main() {
-    mat4 M = mat4(iM0, iM1, iM2, iM3);
-    vec4 wp = M * vec4(aPos, 1.0);
-    mat3 m = mat3(M);
-    // Cofactors: the inverse transpose up to the determinant, so scaled parts light right.
-    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float det = dot(m[0], cof[0]);
-    vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
-    vWorld = wp.xyz;
-    vUv = aUv;
-    vColor = aColor * iColor;
-#if SHADOW_TAPS > 0
-    vShadow = uLightViewProj * wp;
-#endif
-    gl_Position = uViewProj * wp;
-}
-)";
-
 // Shared by the world and the particles: sun, sky light, ground bounce, fog.
 #define WS_LIGHTING_GLSL                                                                      \
     "uniform vec3 uCamPos;\n"                                                                 \
@@ -71,30 +34,115 @@ void main() {
     "    return mix(c, FogColor(d / max(dist, 1e-4)), clamp(f, 0.0, 1.0));\n"                 \
     "}\n"
 
-inline constexpr const char* kWorldFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+// The world's light at a point: sun (times the shadow), sky and ground light, and the lamps.
+#define WS_WORLD_LIGHT_GLSL                                                                   \
+    "#if POINT_LIGHTS > 0\n"                                                                  \
+    "uniform vec4 uPointPos[4];\n"                                                            \
+    "uniform vec3 uPointColor[4];\n"                                                          \
+    "#endif\n"                                                                                \
+    "vec3 WorldLight(vec3 n, vec3 world, float shadow) {\n"                                   \
+    "    float sun = max(dot(n, -uSunDir), 0.0) * shadow;\n"                                  \
+    "    vec3 light = uSunColor * sun + mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n" \
+    "#if POINT_LIGHTS > 0\n"                                                                  \
+    "    for (int i = 0; i < POINT_LIGHTS; ++i) {\n"                                          \
+    "        vec3 l = uPointPos[i].xyz - world;\n"                                            \
+    "        float d = length(l);\n"                                                          \
+    "        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);\n"                        \
+    "        light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);\n"     \
+    "    }\n"                                                                                 \
+    "#endif\n"                                                                                \
+    "    return light;\n"                                                                     \
+    "}\n"
+
+// Compiled per variant, so that a software rasteriser runs no branch a batch never takes:
+// SHADOW_TAPS (0, 1, 4), TEXTURED (a texture whose clear texels cut holes), FLAT (the face's
+// own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (how many lamps reach in),
+// VERTEX_LIT (light and fog at the corners, for the low quality; never with shadows).
+inline constexpr const char* kWorldVertex = "#version 330 core\n" WS_LIGHTING_GLSL WS_WORLD_LIGHT_GLSL R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uEmission;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+#if SHADOW_TAPS > 0
+out vec3 vShadow;  // the point in the shadow map, [0, 1] on each axis (the sun's view is square-on)
+#endif
+#if VERTEX_LIT && TEXTURED
+out vec4 vFog;  // the fog's colour and how much of it, laid over the texture's colour
+#endif
+void main() {
+    mat4 M = mat4(iM0, iM1, iM2, iM3);
+    vec4 wp = M * vec4(aPos, 1.0);
+    mat3 m = mat3(M);
+    // Cofactors: the inverse transpose up to the determinant, so scaled parts light right.
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float det = dot(m[0], cof[0]);
+    vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
+    vWorld = wp.xyz;
+    vUv = aUv;
+    vColor = aColor * iColor;
+#if SHADOW_TAPS > 0
+    vShadow = (uLightViewProj * wp).xyz * 0.5 + 0.5;
+#endif
+#if VERTEX_LIT
+    vec3 d = wp.xyz - uCamPos;
+    float dist = length(d);
+#if UNLIT
+    vColor.rgb *= 1.0 + uEmission;
+#if TEXTURED
+    vFog = vec4(0.0);
+#endif
+#else
+    vec3 n = normalize(vNormal);
+    if (dot(n, d) > 0.0) n = -n;  // the side facing the viewer
+    vColor.rgb *= WorldLight(n, wp.xyz, 1.0) + uEmission;
+    float f = clamp(1.0 - exp(-max(dist - uFogStart, 0.0) * uFogDensity), 0.0, 1.0);
+    vec3 fog = FogColor(d / max(dist, 1e-4));
+#if TEXTURED
+    vFog = vec4(fog, f);
+#else
+    vColor.rgb = mix(vColor.rgb, fog, f);  // each corner carries one colour to the pixels
+#endif
+#endif
+#endif
+    gl_Position = uViewProj * wp;
+}
+)";
+
+inline constexpr const char* kWorldFragment = "#version 330 core\n" WS_LIGHTING_GLSL WS_WORLD_LIGHT_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 #if SHADOW_TAPS > 0
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
+#if VERTEX_LIT && TEXTURED
+in vec4 vFog;
+#endif
+#if TEXTURED
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uFlat;
-uniform int uUnlit;
+#endif
 uniform float uEmission;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
 out vec4 fragColor;
 
 // SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 4 a rotated square of them (softer).
 float Shadow(vec3 n) {
 #if SHADOW_TAPS > 0
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float facing = clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * (1.0 - facing);
@@ -115,33 +163,35 @@ float Shadow(vec3 n) {
 
 void main() {
     vec4 albedo = vColor;
-    if (uHasTex != 0) albedo *= texture(uTex, vUv);
+#if TEXTURED
+    albedo *= texture(uTex, vUv);
     if (albedo.a < 0.01) discard;
-    vec3 color;
-    if (uUnlit != 0) {
-        color = albedo.rgb;
-    } else {
-        vec3 n;
-        if (uFlat != 0) {
-            n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-            if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
-        } else {
-            n = normalize(vNormal);
-            if (!gl_FrontFacing) n = -n;
-        }
-        float sun = max(dot(n, -uSunDir), 0.0) * Shadow(n);
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        vec3 light = uSunColor * sun + ambient;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 l = uPointPos[i].xyz - vWorld;
-            float d = length(l);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * att * att * max(dot(n, l / max(d, 1e-4)), 0.0);
-        }
-        color = albedo.rgb * light;
-    }
+#endif
+#if VERTEX_LIT
+    // Lit and fogged at the corners already.
+#if TEXTURED
+    vec3 color = mix(albedo.rgb, vFog.rgb, vFog.a);
+#else
+    vec3 color = albedo.rgb;
+#endif
+#else
+#if UNLIT
+    vec3 color = albedo.rgb;
+#else
+#if FLAT
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+    vec3 color = albedo.rgb * WorldLight(n, vWorld, Shadow(n));
+#endif
     color += albedo.rgb * uEmission;
-    if (uUnlit == 0) color = ApplyFog(color, vWorld);
+#if !UNLIT
+    color = ApplyFog(color, vWorld);
+#endif
+#endif
     fragColor = vec4(ToSrgb(color), albedo.a);
 }
 )";
@@ -170,9 +220,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
-in vec2 vNdc;
+// The sky's triangle: the view ray to each corner of the far plane. A perspective's far
+// plane keeps one w, so the ray is linear across the screen and the pixels get it
+// interpolated instead of each undoing the projection.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCamPos;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = "#version 330 core\n" WS_LIGHTING_GLSL R"(
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uBelow;
 uniform float uClouds;
@@ -183,13 +247,15 @@ out vec4 fragColor;
 // One tile holds 16 cells of the coarsest octave.
 uniform sampler2D uCloudNoise;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - uCamPos);
+    vec3 d = normalize(vRay);
     float h = d.y;
-    vec3 col = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    // Powers by square roots and products: pow costs a software rasteriser several times more.
+    float hc = clamp(h, 0.0, 1.0), r2 = sqrt(hc), r16 = sqrt(sqrt(sqrt(r2)));
+    vec3 col = mix(uHorizon, uZenith, r2 * r16);  // the height to the power 9/16
     if (h < 0.0) col = mix(uHorizon, uBelow, clamp(-h * 5.0, 0.0, 1.0));
     float s = max(dot(d, -uSunDir), 0.0);
-    col += uSunColor * (pow(s, 6.0) * 0.18 + pow(s, 90.0) * 0.35);
+    float s2 = s * s, s8 = s2 * s2 * s2 * s2, s16 = s8 * s8, s64 = s16 * s16 * s16 * s16;
+    col += uSunColor * (s2 * s2 * s2 * 0.18 + s64 * s16 * s8 * s2 * 0.35);
     if (h > 0.0) {
         vec2 uv = d.xz / (h + 0.12) * 0.9 + vec2(uTime * 0.004, uTime * 0.001);
         vec2 n = texture(uCloudNoise, uv * (1.0 / 16.0)).rg;
@@ -292,5 +358,6 @@ void main() {
 )";
 
 #undef WS_LIGHTING_GLSL
+#undef WS_WORLD_LIGHT_GLSL
 
 }  // namespace ws::render::shaders

@@ -47,6 +47,19 @@ const Growth& GrowthOf(const GroundLook& g) {
     return kGrowth[0];
 }
 
+// Beyond this distance from the stand a tree or rock is a few pixels tall: it is placed as
+// its coarser stand-in ("<mesh>/Far") where it has one.
+constexpr float kFarFromStand = 70.0f;
+bool HasFarStandIn(const std::string& mesh) {
+    for (const char* kind : {"Tree/Broadleaf/", "Tree/Autumn/", "Rock/"})
+        if (mesh.starts_with(kind)) return true;
+    return false;
+}
+std::string AtDistance(const std::string& mesh, Vector3 p) {
+    const bool far = Vector2{p.x, p.z}.magnitude() > kFarFromStand && HasFarStandIn(mesh);
+    return far ? mesh + "/Far" : mesh;
+}
+
 // The field in front of the stand that birds cross and fall into.
 bool InField(float x, float z) { return std::fabs(x) < 50.0f && z > -4.0f && z < 62.0f; }
 
@@ -119,8 +132,8 @@ void MeadowScenery::Awake() {
         std::string mesh = std::string(first ? growth.firstTree : growth.secondTree) +
                            (rng.Value() < 0.5f ? "0" : "1");
         std::string name = mesh.substr(mesh.find('/') + 1, mesh.rfind('/') - mesh.find('/') - 1);
-        Place(name, mesh, p - Vector3{0, 0.15f, 0}, rng.Range(0, 360), rng.Range(0.8f, 1.35f),
-              group->transform());
+        Place(name, AtDistance(mesh, p), p - Vector3{0, 0.15f, 0}, rng.Range(0, 360),
+              rng.Range(0.8f, 1.35f), group->transform());
     }
     group = CreateGameObject("Bushes", root);
     for (int i = 0; i < bushes; ++i)
@@ -132,7 +145,7 @@ void MeadowScenery::Awake() {
     for (int i = 0; i < rocks; ++i)
         if (spot(10.0f, 170.0f, true, p)) {
             int v = static_cast<int>(rng.Next() % 3);
-            Place("Rock", growth.rock + std::to_string(v), p - Vector3{0, 0.2f, 0},
+            Place("Rock", AtDistance(growth.rock + std::to_string(v), p), p - Vector3{0, 0.2f, 0},
                   rng.Range(0, 360), rng.Range(0.6f, 1.4f), group->transform());
         }
     if (grass) {
@@ -144,7 +157,7 @@ void MeadowScenery::Awake() {
                     Place("Tile",
                           "Grass/" + own + std::to_string(tier) + "/" + std::to_string(x) + "/" +
                               std::to_string(z),
-                          {}, 0, 1, layer->transform());
+                          {}, 0, 1, layer->transform(), "Grass");
             // Shadows from blades are noise at this size; they only cost.
             for (MeshRenderer* mr : layer->GetComponentsInChildren<MeshRenderer>(true)) mr->castShadows = false;
             grassTiers_.push_back(layer);

@@ -38,8 +38,22 @@ bool ToInt(const std::string& s, int& v, int lo, int hi) {
 using MeshRecipe = std::function<std::shared_ptr<Mesh>()>;
 
 MeshRecipe RecipeNamed(const std::string& name) {
-    const auto p = Split(name);
+    auto p = Split(name);
     int v = 0;
+    // "<model>/Far": a coarser stand-in of a tree or rock, for far from the stand.
+    const bool far = p.size() >= 3 && p.back() == "Far";
+    if (far) {
+        p.pop_back();
+        const GroundLook* g = FindGround(p[1]);
+        if (p.size() == 3 && p[0] == "Tree" && ToInt(p[2], v, 0, 1)) {
+            if (p[1] == "Broadleaf") return [v] { return MakeBroadleaf(v, true); };
+            if (p[1] == "Autumn") return [v] { return MakeAutumnTree(v, true); };
+        }
+        if (p.size() == 2 && p[0] == "Rock" && ToInt(p[1], v, 0, 2)) return [v] { return MakeRock(v, true); };
+        if (p.size() == 3 && p[0] == "Rock" && g && g != &MeadowLook() && ToInt(p[2], v, 0, 2))
+            return [g, v] { return MakeGroundRock(*g, v, true); };
+        return nullptr;
+    }
     // The grounds: "Terrain/<Look>", "Scenery/Hills/<Look>", "Scenery/Pool/<Look>/<i>", and
     // the other grounds' own "Bush/<Look>/<v>", "Rock/<Look>/<v>", "Grass/<Look>/<t>/<x>/<z>".
     const GroundLook* look = p.size() >= 2 ? FindGround(p[1]) : nullptr;
@@ -141,6 +155,11 @@ std::shared_ptr<Material> MakeMaterialNamed(const std::string& name) {
     int v = 0;
     if (name == "Scenery" || name == "Default" || name == "Bird/Detail" || name == "Gun")
         return Mat(name, Color::white());
+    if (name == "Grass") {
+        auto m = Mat(name, Color::white());
+        m->doubleSided = true;
+        return m;
+    }
     if (name == "Water") {
         auto m = Mat(name, {0.32f, 0.52f, 0.62f, 0.78f}, false);
         m->transparent = true;

@@ -15,9 +15,10 @@ const Color kBark = Hex(0x6b4a2f), kBarkGrey = Hex(0x7a7068), kBarkPale = Hex(0x
             kSnow = Hex(0xf4f7fa), kSnowShade = Hex(0xd8e2ec);
 }  // namespace
 
-std::shared_ptr<Mesh> MakeAutumnTree(int variant) {
+std::shared_ptr<Mesh> MakeAutumnTree(int variant, bool far) {
     // A broadleaf in its autumn colours: one orange and gold, one deep red.
     MeshBuilder b;
+    b.SetCoarser(far ? 1 : 0);
     Rng rng(500 + static_cast<uint64_t>(variant));
     b.SetJitter(0.08f);
     float h = variant == 0 ? 4.4f : 3.6f;
@@ -140,8 +141,9 @@ std::shared_ptr<Mesh> MakeGroundBush(const GroundLook& g, int variant) {
     return b.Build("Bush");
 }
 
-std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant) {
+std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant, bool far) {
     MeshBuilder b;
+    b.SetCoarser(far ? 1 : 0);
     Rng rng(1400 + static_cast<uint64_t>(variant) + static_cast<uint64_t>(g.name[0]) * 7);
     b.SetJitter(0.09f);
     const std::string_view look = g.name;

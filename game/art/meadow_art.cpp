@@ -48,8 +48,9 @@ std::shared_ptr<Mesh> MakePine(int variant) {
     return b.Build("Tree/Pine");
 }
 
-std::shared_ptr<Mesh> MakeBroadleaf(int variant) {
+std::shared_ptr<Mesh> MakeBroadleaf(int variant, bool far) {
     MeshBuilder b;
+    b.SetCoarser(far ? 1 : 0);
     Rng rng(200 + static_cast<uint64_t>(variant));
     b.SetJitter(0.07f);
     float h = variant == 0 ? 4.2f : 3.4f;
@@ -90,8 +91,9 @@ std::shared_ptr<Mesh> MakeBush(int variant) {
     return b.Build("Bush");
 }
 
-std::shared_ptr<Mesh> MakeRock(int variant) {
+std::shared_ptr<Mesh> MakeRock(int variant, bool far) {
     MeshBuilder b;
+    b.SetCoarser(far ? 1 : 0);
     Rng rng(400 + static_cast<uint64_t>(variant));
     b.SetJitter(0.09f);
     Vector3 radii = variant == 0 ? Vector3{1.2f, 0.7f, 0.9f} : variant == 1 ? Vector3{0.5f, 0.35f, 0.45f}
@@ -220,9 +222,8 @@ std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, i
             Vector3 root{x + dir.x * 0.06f, y - 0.03f, z + dir.z * 0.06f};
             Vector3 tipP = root + dir * (hgt * 0.35f) + Vector3{0, hgt * rng.Range(0.8f, 1.1f), 0};
             Vector3 l = root - side * 0.045f, rr = root + side * 0.045f;
-            // Both faces, so that a blade is seen from either side.
-            b.Triangle(l, rr, tipP, c, dir);
-            b.Triangle(l, rr, tipP, Shade(c, -0.1f), -dir);
+            // One face, drawn from both sides (the grass material is double-sided).
+            b.Triangle(l, rr, tipP, k == 0 ? c : Shade(c, -0.05f * static_cast<float>(k)), dir);
         }
     }
     return b.Build("Grass/Tile");

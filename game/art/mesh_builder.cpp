@@ -1,5 +1,6 @@
 #include "game/art/mesh_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -128,6 +129,7 @@ void MeshBuilder::Blob(Vector3 center, Vector3 radii, Color col, float lumps, ui
         {0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
         {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    subdivisions = std::max(subdivisions - coarser_, 0);
     for (int s = 0; s < subdivisions; ++s) {
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> mids;
         auto mid = [&](uint32_t a, uint32_t b) {

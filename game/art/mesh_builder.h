@@ -43,6 +43,9 @@ public:
     }
     // Per-face colour variation for what is added next (0: none).
     void SetJitter(float amount) { jitter_ = amount; }
+    // Blobs added next are subdivided this many times fewer (never below none): the far
+    // stand-in of a model, a few pixels tall, at a quarter of its faces.
+    void SetCoarser(int steps) { coarser_ = steps; }
 
     // A triangle in local space, turned so that its front faces `outward` (a direction).
     void Triangle(Vector3 a, Vector3 b, Vector3 c, Color col, Vector3 outward,
@@ -76,6 +79,7 @@ private:
     std::shared_ptr<Mesh> mesh_;
     Matrix4x4 xf_;
     float jitter_ = 0.0f;
+    int coarser_ = 0;
     Rng rng_{7};
     bool planarUv_ = false;
     Vector3 uvBoxMin_, uvBoxMax_;

@@ -30,10 +30,11 @@ struct CrownShape {
 };
 void Crown(MeshBuilder& b, Rng& rng, float h, const CrownShape& s, Color topLeaf,
            const std::function<Color(int, Rng&)>& leaf);
+// `far`: the stand-in drawn far from the stand (named ".../Far"), its rounded parts coarser.
 std::shared_ptr<Mesh> MakePine(int variant);
-std::shared_ptr<Mesh> MakeBroadleaf(int variant);
+std::shared_ptr<Mesh> MakeBroadleaf(int variant, bool far = false);
 std::shared_ptr<Mesh> MakeBush(int variant);
-std::shared_ptr<Mesh> MakeRock(int variant);
+std::shared_ptr<Mesh> MakeRock(int variant, bool far = false);
 std::shared_ptr<Mesh> MakeHills(const GroundLook& g);
 std::shared_ptr<Mesh> MakePondWater(float radius);
 std::shared_ptr<Mesh> MakeReeds();
@@ -42,13 +43,13 @@ std::shared_ptr<Mesh> MakeStand();
 // around the stand); `tier` 0..2 are added together as quality rises.
 std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, int tier);
 // The other grounds' growth and stone, variants 0 and 1 (rocks 0..2).
-std::shared_ptr<Mesh> MakeAutumnTree(int variant);
+std::shared_ptr<Mesh> MakeAutumnTree(int variant, bool far = false);
 std::shared_ptr<Mesh> MakeWillow(int variant);
 std::shared_ptr<Mesh> MakeSnowPine(int variant);
 std::shared_ptr<Mesh> MakeDeadTree(int variant);
 std::shared_ptr<Mesh> MakeCactus(int variant);
 std::shared_ptr<Mesh> MakeGroundBush(const GroundLook& g, int variant);
-std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant);
+std::shared_ptr<Mesh> MakeGroundRock(const GroundLook& g, int variant, bool far = false);
 // The names of a ground's pool meshes and of its water (or ice) material.
 std::string PoolMeshName(const GroundLook& g, int pool);
 std::string PoolMaterialName(const GroundLook& g);

@@ -200,6 +200,98 @@ TEST_F(RenderTest, ALargeMeshDrawnByClustersMatchesItsPartsDrawnWhole) {
     }
 }
 
+int Brightness(Pixel p) { return p.r + p.g + p.b; }
+
+// The low quality lights and fogs at the corners, the others at each pixel: a flat face
+// comes out alike, near and far in the fog.
+TEST_F(RenderTest, LowQualityLightsAndFogsAFaceAsTheHigherLevelsDo) {
+    MakeCamera("Eye", {});
+    MakeSun({30, 20, 0});
+    ws::MeshRenderer* box = MakeCube("Box", {0, 0, 4}, {0.8f, 0.4f, 0.2f, 1});
+    for (float distance : {4.0f, 150.0f}) {
+        const float size = distance * 0.5f;
+        box->transform()->SetLocalPosition({0, 0, distance});
+        box->transform()->SetLocalScale({size, size, size});
+        Pixel at[3];
+        for (int q = 0; q < 3; ++q) {
+            engine.qualityLevel = q;
+            Render();
+            at[q] = Centre();
+        }
+        for (int q : {0, 1}) {
+            EXPECT_NEAR(at[q].r, at[2].r, 10) << "quality " << q << " at " << distance << " m";
+            EXPECT_NEAR(at[q].g, at[2].g, 10) << "quality " << q << " at " << distance << " m";
+            EXPECT_NEAR(at[q].b, at[2].b, 10) << "quality " << q << " at " << distance << " m";
+        }
+        if (distance > 100) {
+            EXPECT_GT(at[0].b, 90) << "the far face is faded into the pale horizon";
+        }
+    }
+}
+
+// A lamp lights what lies in its reach and nothing beyond, however the batches fall.
+TEST_F(RenderTest, ALampLightsWhatItReachesAndNothingBeyond) {
+    MakeCamera("Eye", {});
+    MakeSun({80, 0, 0});  // from overhead: the faces towards the camera get little sun
+    MakeCube("Near", {-1.2f, 0, 4}, Color::white());
+    MakeCube("Far", {1.2f, 0, 4}, Color::white());
+    ws::GameObject* lamp = Make("Lamp", {-1.2f, 0, 2.5f});
+    auto* light = lamp->AddComponent<ws::Light>();
+    light->type = ws::Light::Point;
+    light->range = 2.0f;
+    light->intensity = 3.0f;
+    light->color = {1, 0.5f, 0.2f, 1};
+    for (int q = 0; q < 3; ++q) {
+        engine.qualityLevel = q;
+        lamp->SetActive(false);
+        Render();
+        const Pixel nearDark = At(w_ / 2 - 38, h_ / 2), farDark = At(w_ / 2 + 38, h_ / 2);
+        lamp->SetActive(true);
+        Render();
+        const Pixel nearLit = At(w_ / 2 - 38, h_ / 2), farLit = At(w_ / 2 + 38, h_ / 2);
+        EXPECT_GT(Brightness(nearLit), Brightness(nearDark) + 60) << "quality " << q;
+        EXPECT_GT(nearLit.r, nearLit.b + 40) << "in the lamp's colour, quality " << q;
+        EXPECT_NEAR(Brightness(farLit), Brightness(farDark), 3) << "out of reach, quality " << q;
+    }
+}
+
+// A face turned away is culled, unless its material is double-sided; then it is lit on
+// the side seen, at every quality.
+TEST_F(RenderTest, ADoubleSidedMaterialShowsTheBackOfAFaceLit) {
+    MakeCamera("Eye", {});
+    MakeSun({40, 0, 0});  // from behind the camera, onto the side it sees
+    auto quad = std::make_shared<ws::Mesh>();
+    quad->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    // Wound so that the camera at the origin sees its back.
+    quad->indices = {0, 2, 1, 0, 3, 2};
+    quad->RecalculateBounds();
+    ws::GameObject* go = Make("Blade", {0, 0, 3});
+    auto* mr = go->AddComponent<ws::MeshRenderer>();
+    mr->mesh = quad;
+    mr->material()->color = Color::green();
+    mr->material()->flatShading = true;
+    struct Case {
+        bool doubleSided, flat;
+        int quality;
+    } cases[] = {{false, true, 2}, {true, true, 2}, {true, false, 2}, {true, true, 0}, {true, true, 1}};
+    for (const Case& k : cases) {
+        mr->material()->doubleSided = k.doubleSided;
+        mr->material()->flatShading = k.flat;
+        engine.qualityLevel = k.quality;
+        Render();
+        const Pixel c = Centre();
+        const std::string what = std::string(k.doubleSided ? "double-sided" : "one-sided") +
+                                 (k.flat ? " flat" : " smooth") + ", quality " + std::to_string(k.quality);
+        if (!k.doubleSided) {
+            EXPECT_LT(c.g, c.r + 30) << what << ": the sky shows through";
+            continue;
+        }
+        // The sun falls on the side the camera sees, so it is lit well above the ambient.
+        EXPECT_GT(c.g, 150) << what;
+        EXPECT_GT(c.g, c.r + 60) << what;
+    }
+}
+
 TEST_F(RenderTest, RenderOffscreenWritesAPngOfTheAskedSize) {
     MakeCamera("Eye", {});
     MakeSun();
