@@ -1,6 +1,8 @@
-// The runs behind `wingshot sim`: each a headless bot run of the wingshot executable in a
-// process of its own with an empty store, as many at once as asked for, with a progress bar
-// on a terminal.
+// The runs behind `wingshot sim`: each a headless bot run in a process of its own with an
+// empty store, as many at once as asked for, with a progress bar on a terminal. Each level is
+// built once, in a process of its own, and every run of it plays in a forked copy of that
+// process made before its first frame, seeded then; so a run plays as `wingshot --headless
+// --scene Level<n> --bot --seed S --until-end` does, and no run sees another's state.
 #pragma once
 
 #include <cstdint>
