@@ -388,6 +388,9 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
             std::fflush(nullptr);
             pid_t pid = fork();
             if (pid == 0) {
+#ifdef __linux__
+                prctl(PR_SET_PDEATHSIG, SIGKILL);  // and its runs with it
+#endif
                 pipes.BuilderSide();
                 _exit(BuildAndPlay(requests, group, tmp / ("level-" + std::to_string(nextGroup)),
                                    dirOf, pipes));
@@ -420,6 +423,8 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
         }
         if (gone < 0 && builders.empty() && nextGroup >= groups.size()) break;
     }
+    // Every run has reported: the builders are on their way out.
+    for (const auto& [pid, b] : builders) waitpid(pid, nullptr, 0);
     bar.Done();
     std::error_code ec;
     std::filesystem::remove_all(tmp, ec);

@@ -220,3 +220,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadSimArgs{"PlotWithoutFile", {"--level", "2", "--plot"}, "--plot needs a value"},
         BadSimArgs{"Unknown", {"--level", "2", "--fast"}, "unknown argument '--fast'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each run of the sim plays from its own copy of a level built once, seeded before its first
+// frame: it must give the figures a headless run of the same level, skill and seed gives in
+// a process of its own. Two levels at two skills, so runs share a build across skills and
+// seeds, and levels are built apart.
+TEST(Sim, EachRunPlaysAsTheHeadlessRunOfItsSeed) {
+    auto sim = RunWingshot({"sim", "--levels", "2-3", "--skills", "0.4,0.95", "--runs", "2",
+                            "--seed", "5", "--json"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    nlohmann::json out = nlohmann::json::parse(sim.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << sim.out;
+    ASSERT_EQ(out["cells"].size(), 4u) << sim.out;
+    for (const auto& cell : out["cells"]) {
+        ASSERT_EQ(cell["each_run"].size(), 2u) << cell.dump();
+        for (int run = 0; run < 2; ++run) {
+            std::string level = "Level" + cell["level"].dump(), skill = cell["skill"].dump(),
+                        seed = std::to_string(5 + run);
+            SCOPED_TRACE(level + ", skill " + skill + ", seed " + seed);
+            auto plain = RunWingshot({"--headless", "--scene", level, "--seconds", "200",
+                                      "--until-end", "--bot", "--bot-skill", skill, "--seed",
+                                      seed, "--summary"});
+            ASSERT_EQ(plain.exitCode, 0) << plain.err;
+            nlohmann::json s = nlohmann::json::parse(plain.out, nullptr, false);
+            ASSERT_FALSE(s.is_discarded()) << plain.out;
+            // The sim's figures of a run: stars (-1 for a game over), hunted, points,
+            // fetched, coins.
+            nlohmann::json figures = {s["result"] == "game_over" ? -1 : s["stars"].get<int>(),
+                                      s["hunted"], s["points"], s["fetched"], s["coins"]};
+            EXPECT_EQ(cell["each_run"][run], figures);
+        }
+    }
+}
