@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/prctl.h>
 #endif
 
@@ -181,7 +181,7 @@ Options RunOptions(const RunRequest& r, const std::filesystem::path& levelDir) {
 // `dir`. The exit status of the run.
 int PlayOne(HeadlessRun& level, const RunRequest& r, const std::filesystem::path& levelDir,
             const std::filesystem::path& dir) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a run never outlives its level's builder
 #endif
     auto redirect = [](int fd, const std::filesystem::path& path, int flags) {
@@ -211,6 +211,12 @@ int BuildAndPlay(const std::vector<RunRequest>& requests, const std::vector<size
     HeadlessRun level;
     if (int status = level.Build(RunOptions(requests[group.front()], levelDir)))
         return status;
+    if (ThreadCount() != 1) {
+        std::fprintf(stderr, "wingshot sim: building %s started a thread; its runs cannot be "
+                             "forked from it\n",
+                     ("Level" + std::to_string(requests[group.front()].level)).c_str());
+        return 3;
+    }
     std::map<pid_t, size_t> running;
     auto reap = [&](bool wait) {
         int status = 0;
@@ -388,7 +394,7 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
             std::fflush(nullptr);
             pid_t pid = fork();
             if (pid == 0) {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
                 prctl(PR_SET_PDEATHSIG, SIGKILL);  // and its runs with it
 #endif
                 pipes.BuilderSide();
