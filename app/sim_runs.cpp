@@ -314,6 +314,13 @@ RunOutcome ParseSummary(const std::string& out) {
     return r;
 }
 
+unsigned DefaultJobs(size_t runs, unsigned cores) {
+    cores = std::max(1u, cores);
+    if (runs <= cores) return static_cast<unsigned>(std::max<size_t>(1, runs));
+    size_t rounds = runs / cores;
+    return static_cast<unsigned>((runs + rounds - 1) / rounds);
+}
+
 std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsigned jobs,
                                  bool progress, std::string& error) {
     // Forking copies only the calling thread: a thread already running here (the ad

@@ -31,6 +31,10 @@ struct RunOutcome {
 // Reads a run's --summary line.
 RunOutcome ParseSummary(const std::string& summary);
 
+// How many runs to play at once on `cores` when not told: one a core, or, where a last round
+// would leave cores idle, up to twice that, so that the runs share the cores evenly to the end.
+unsigned DefaultJobs(size_t runs, unsigned cores);
+
 // Plays every request, at most `jobs` at once; outcomes in the order of the requests.
 // `progress` draws a bar on standard error. Empty with `error` set when the runs could not
 // be started at all.
