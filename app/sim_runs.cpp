@@ -208,6 +208,11 @@ int BuildAndPlay(const std::vector<RunRequest>& requests, const std::vector<size
                  const std::filesystem::path& levelDir, DirOf dirOf, Pipes& pipes) {
     std::error_code ec;
     std::filesystem::create_directories(levelDir, ec);
+    // What goes wrong with the build is told with each of its runs.
+    if (int err = open((levelDir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); err >= 0) {
+        dup2(err, 2);
+        close(err);
+    }
     HeadlessRun level;
     if (int status = level.Build(RunOptions(requests[group.front()], levelDir)))
         return status;
@@ -336,6 +341,7 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
     }
     const std::filesystem::path tmp = tmpl;
     auto dirOf = [&](size_t i) { return tmp / ("run-" + std::to_string(i)); };
+    auto levelDirOf = [&](size_t group) { return tmp / ("level-" + std::to_string(group)); };
 
     // The runs of a level share its build; the longest levels go first, so that the short
     // ones fill the cores at the end.
@@ -405,8 +411,7 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
                 prctl(PR_SET_PDEATHSIG, SIGKILL);  // and its runs with it
 #endif
                 pipes.BuilderSide();
-                _exit(BuildAndPlay(requests, group, tmp / ("level-" + std::to_string(nextGroup)),
-                                   dirOf, pipes));
+                _exit(BuildAndPlay(requests, group, levelDirOf(nextGroup), dirOf, pipes));
             }
             if (pid < 0) {
                 for (size_t i : group) report(i, Failed("could not start the level's build"));
@@ -429,6 +434,8 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
                                   ? "the level could not be built (exit " +
                                         std::to_string(WEXITSTATUS(status)) + ")"
                                   : "the level's build stopped before its runs ended";
+            std::string said = Slurp(levelDirOf(b.group) / "err");
+            if (!said.empty()) why += ": " + said.substr(0, said.find('\n'));
             for (size_t i : groups[b.group]) report(i, Failed(why));
             // Slots its lost runs held come back.
             pipes.GiveSlots(b.started > b.finished ? b.started - b.finished : 0);

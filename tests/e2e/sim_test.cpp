@@ -252,3 +252,29 @@ TEST(Sim, EachRunPlaysAsTheHeadlessRunOfItsSeed) {
         }
     }
 }
+
+// A level that cannot be built fails every one of its runs with the build's own reason, and
+// the levels that can still play theirs.
+TEST(Sim, ALevelThatCannotBeBuiltFailsItsRunsWithTheReason) {
+    const std::string dir = wstest::MakeTempDir();
+    const std::string content = dir + "/content";
+    // Level 2 plays the meadow; level 11 a ground of its own.
+    const std::string prepare = "cp -r '" WS_CONTENT_DIR "' '" + content + "' && echo '{ x' > '" +
+                                content + "/scenes/Meadow.json' && export WINGSHOT_CONTENT='" +
+                                content + "';";
+    auto r = RunWingshot({"sim", "--levels", "2,11", "--runs", "2", "--json"}, prepare);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    nlohmann::json out = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << r.out;
+    EXPECT_EQ(out["failed"], 2);
+    ASSERT_EQ(out["cells"].size(), 2u) << r.out;
+    EXPECT_EQ(out["cells"][0]["failed"], 2);
+    EXPECT_EQ(out["cells"][1]["failed"], 0);
+    EXPECT_EQ(out["cells"][1]["each_run"].size(), 2u);
+    for (const char* seed : {"seed 1", "seed 2"}) {
+        std::string line = std::string("level 2 at skill 0.70, ") + seed +
+                           ": the level could not be built (exit 1): wingshot: scenes/Meadow.json";
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
