@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/autopilot.h"
 #include "app/script.h"
 #include "app/setup.h"
 #include "app/summary.h"
+#include "engine/ads/ad_system.h"
 #include "engine/animation/animation_system.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input.h"
@@ -20,24 +22,41 @@
 
 namespace wsapp {
 
-int RunHeadless(const Options& o) {
-    auto wallStart = std::chrono::steady_clock::now();
+struct HeadlessRun::State {
+    Options o;
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    std::optional<ws::PlayScript> script;
+    std::unique_ptr<Game> game;
+    RunRecorder* recorder = nullptr;
+    Autopilot* pilot = nullptr;
+};
+
+HeadlessRun::HeadlessRun() : s_(std::make_unique<State>()) {}
+HeadlessRun::~HeadlessRun() = default;
+
+int HeadlessRun::Build(const Options& o) {
+    State& s = *s_;
+    s.o = o;
     std::string error;
     // A broken script is the user's to fix before anything runs.
-    std::optional<ws::PlayScript> script;
     if (!o.script.empty()) {
-        script = LoadScript(o.script, error);
-        if (!script) {
+        s.script = LoadScript(o.script, error);
+        if (!s.script) {
             std::fprintf(stderr, "wingshot: --script %s\n", error.c_str());
             return 2;
         }
     }
-    auto game = MakeGame(o, error);
-    if (!game) {
+    // The game and the scene are built the same for every seed; Start applies the run's.
+    Options unseeded = o;
+    unseeded.seed = 0;
+    unseeded.seedGiven = false;
+    s.game = MakeGame(unseeded, error);
+    if (!s.game) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;
     }
-    ws::Engine& e = *game->engine;
+    Game& game = *s.game;
+    ws::Engine& e = *game.engine;
     // Designers' overrides: checked before the run (a typo is a bad argument), then applied
     // to every scene before it wakes.
     for (const std::string& set : o.sets) {
@@ -49,8 +68,8 @@ int RunHeadless(const Options& o) {
         }
     }
     if (!o.sets.empty())
-        e.onSceneBuilt = [&e, sets = o.sets](ws::SceneData& s) {
-            for (const std::string& set : sets) ws::ApplySetOption(e, s, set);
+        e.onSceneBuilt = [&e, sets = o.sets](ws::SceneData& scene) {
+            for (const std::string& set : sets) ws::ApplySetOption(e, scene, set);
         };
     std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
     if (ws::Scenes::IndexOf(scene) < 0) {
@@ -67,20 +86,41 @@ int RunHeadless(const Options& o) {
                      scene.c_str(), levels, others.c_str());
         return 2;
     }
-
-    Autopilot* pilot = game->input->AddSource(std::make_unique<Autopilot>(
-        BotSettings{.skill = o.botSkill, .reckless = o.botReckless, .seed = o.seed}));
-    if (o.bot) pilot->Bot(0, true);
-    if (script) ScheduleScript(*script, *game->script, *pilot);
     // The interface lays itself out for the screen of the picture, as it would in a window of
     // that size; otherwise a picture of another shape is a stretched 1920x1080 screen.
-    if (o.size) game->script->SetScreenSize(o.size->width, o.size->height);
-    RunRecorder* recorder = e.Add(std::make_unique<RunRecorder>(e));
+    if (o.size) game.script->SetScreenSize(o.size->width, o.size->height);
+    s.recorder = e.Add(std::make_unique<RunRecorder>(e));
 
     if (!e.LoadSceneNow(scene, &error)) {
         std::fprintf(stderr, "wingshot: %s\n", error.c_str());
         return 1;
     }
+    return 0;
+}
+
+void HeadlessRun::Start(const Options& o) {
+    State& s = *s_;
+    s.o = o;
+    Game& game = *s.game;
+    ws::Engine& e = *game.engine;
+    const uint64_t seed = o.seedGiven ? o.seed : 0;
+    // Everything drawn from the run's seed starts from it here, before the first frame: the
+    // game's random numbers, the effects' (which read the seed of the engine's settings when
+    // they first emit) and the test ad network's fill draws.
+    e.randomState() = seed;
+    const_cast<ws::EngineConfig&>(e.config()).seed = seed;
+    if (game.ads) game.ads->Reseed(seed);
+    s.pilot = game.input->AddSource(std::make_unique<Autopilot>(
+        BotSettings{.skill = o.botSkill, .reckless = o.botReckless, .seed = o.seed}));
+    if (o.bot) s.pilot->Bot(0, true);
+    if (s.script) ScheduleScript(*s.script, *game.script, *s.pilot);
+}
+
+int HeadlessRun::Play() {
+    State& s = *s_;
+    const Options& o = s.o;
+    ws::Engine& e = *s.game->engine;
+    std::string error;
     const float dt = static_cast<float>(o.dt);
     int64_t frames = o.frames ? *o.frames
                               : static_cast<int64_t>(std::llround(o.seconds.value_or(0) / o.dt));
@@ -117,7 +157,7 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "wingshot: --screenshot: the run ended before %g s\n", o.screenshotAt);
         status = 1;
     }
-    for (const std::string& problem : pilot->problems())
+    for (const std::string& problem : s.pilot->problems())
         std::fprintf(stderr, "wingshot: --script %s: %s\n", o.script.c_str(), problem.c_str());
     // Progress that cannot be saved is a failed run; closing says what was lost.
     if (auto* store = dynamic_cast<ws::SqlitePrefs*>(&e.prefs()); store && !store->Close())
@@ -125,12 +165,19 @@ int RunHeadless(const Options& o) {
 
     auto end = std::chrono::steady_clock::now();
     auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
-    RunTimes times{.setup = seconds(loopStart - wallStart),
+    RunTimes times{.setup = seconds(loopStart - s.wallStart),
                    .loop = seconds(end - loopStart),
-                   .wall = seconds(end - wallStart)};
+                   .wall = seconds(end - s.wallStart)};
     if (o.summary || o.dumpUi)
-        std::printf("%s\n", SummaryJson(e, o, *recorder, times).c_str());
+        std::printf("%s\n", SummaryJson(e, o, *s.recorder, times).c_str());
     return status;
+}
+
+int RunHeadless(const Options& o) {
+    HeadlessRun run;
+    if (int status = run.Build(o)) return status;
+    run.Start(o);
+    return run.Play();
 }
 
 }  // namespace wsapp

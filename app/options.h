@@ -41,6 +41,9 @@ struct Options {
     bool touch = false;  // on-screen touch controls
     bool noNetwork = false;  // the test ad network fills no ad, as if offline
     std::string recordAudio;  // file the mixed sound is written to
+    // Not a command-line flag: the saved data lives in memory alone and dies with the run
+    // (the balancing tool's runs, each in a forked copy of the process that built the level).
+    bool memoryStore = false;
 };
 
 // Parses argv (without the program name). On a bad argument returns nullopt and sets

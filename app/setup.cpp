@@ -17,6 +17,7 @@
 #include "game/props/register.h"
 #include "game/weapons/register.h"
 #include "engine/audio/openal_output.h"
+#include "engine/core/memory_prefs.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
 #include "engine/input/touch_input.h"
@@ -131,9 +132,13 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
             return nullptr;
         }
     }
-    auto store = ws::SqlitePrefs::Open(config.dataDir, &error);
-    if (!store) return nullptr;
-    e.SetPrefs(std::move(store));
+    if (o.memoryStore) {
+        e.SetPrefs(std::make_unique<ws::MemoryPrefs>());
+    } else {
+        auto store = ws::SqlitePrefs::Open(config.dataDir, &error);
+        if (!store) return nullptr;
+        e.SetPrefs(std::move(store));
+    }
     // The quality chosen in the menu is the engine's to keep, beside the saved progress.
     e.qualityLevel = ws::LoadEngineSettings(config.dataDir).qualityLevel;
     e.onQualityChanged = [dir = config.dataDir](int level) {

@@ -37,7 +37,7 @@ struct SimOptions {
     std::vector<double> skills;
     int runs = 20;
     uint64_t seed = 1;
-    unsigned jobs = 0;  // 0: one per core
+    unsigned jobs = 0;  // 0: DefaultJobs
     bool json = false;
     std::vector<std::string> plots;
 };
@@ -417,7 +417,8 @@ int RunSim(int argc, char** argv) {
                                     .skill = skill,
                                     .seed = o.seed + static_cast<uint64_t>(run),
                                     .timer = levels[static_cast<size_t>(level - 1)].timer});
-    unsigned jobs = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs =
+        o.jobs ? o.jobs : DefaultJobs(requests.size(), std::thread::hardware_concurrency());
     auto wallStart = std::chrono::steady_clock::now();
     std::vector<RunOutcome> outcomes = PlayRuns(requests, jobs, isatty(STDERR_FILENO), error);
     double wall =

@@ -1,6 +1,8 @@
-// The runs behind `wingshot sim`: each a headless bot run of the wingshot executable in a
-// process of its own with an empty store, as many at once as asked for, with a progress bar
-// on a terminal.
+// The runs behind `wingshot sim`: each a headless bot run in a process of its own with an
+// empty store, as many at once as asked for, with a progress bar on a terminal. Each level is
+// built once, in a process of its own, and every run of it plays in a forked copy of that
+// process made before its first frame, seeded then; so a run plays as `wingshot --headless
+// --scene Level<n> --bot --seed S --until-end` does, and no run sees another's state.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,10 @@ struct RunOutcome {
 
 // Reads a run's --summary line.
 RunOutcome ParseSummary(const std::string& summary);
+
+// How many runs to play at once on `cores` when not told: one a core, or, where a last round
+// would leave cores idle, up to twice that, so that the runs share the cores evenly to the end.
+unsigned DefaultJobs(size_t runs, unsigned cores);
 
 // Plays every request, at most `jobs` at once; outcomes in the order of the requests.
 // `progress` draws a bar on standard error. Empty with `error` set when the runs could not

@@ -312,6 +312,11 @@ void AdSystem::SetFillRate(double rate) {
     core_->worker.SetFillRate(rate);
 }
 
+void AdSystem::Reseed(uint64_t seed) {
+    core_->settings.network.seed = seed;
+    core_->worker.Reseed(seed);
+}
+
 const TestAdSettings& AdSystem::settings() const { return core_->settings; }
 bool AdSystem::showingFullScreen() const { return core_->showing != 0; }
 std::thread::id AdSystem::lastRaisedOn() const { return core_->lastRaised; }

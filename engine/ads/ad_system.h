@@ -44,6 +44,8 @@ public:
     // For loads asked for from now on.
     void SetNoNetwork(bool off);
     void SetFillRate(double rate);
+    // Before the first frame: the network's fill draws start again from `seed`.
+    void Reseed(uint64_t seed);
     const TestAdSettings& settings() const;
     // Whether an interstitial or a rewarded video is on the screen.
     bool showingFullScreen() const;

@@ -21,11 +21,7 @@ uint64_t Next(uint64_t& state) {
 }  // namespace
 
 AdWorker::AdWorker(NetworkSettings settings)
-    : settings_(settings), draws_(settings.seed ^ 0xAD5EEDull) {
-#ifndef WS_ADS_INLINE
-    thread_ = std::thread([this] { Run(); });
-#endif
-}
+    : settings_(settings), draws_(settings.seed ^ 0xAD5EEDull) {}
 
 AdWorker::~AdWorker() {
     {
@@ -51,6 +47,12 @@ void AdWorker::SetNoNetwork(bool off) {
     settings_.noNetwork = off;
 }
 
+void AdWorker::Reseed(uint64_t seed) {
+    std::lock_guard<std::mutex> hold(lock_);
+    settings_.seed = seed;
+    draws_ = seed ^ 0xAD5EEDull;
+}
+
 void AdWorker::SetFillRate(double rate) {
     std::lock_guard<std::mutex> hold(lock_);
     settings_.fillRate = rate;
@@ -63,6 +65,7 @@ std::vector<RaisedEvent> AdWorker::Sync(double now) {
 #ifdef WS_ADS_INLINE
     Settle();
 #else
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     wake_.notify_all();
     caughtUp_.wait(hold, [&] { return answered_ >= ticket; });
 #endif

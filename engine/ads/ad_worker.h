@@ -6,6 +6,10 @@
 // raised up to that time. The worker keeps no clock of its own: the time it goes by is the
 // engine's real time handed over by Sync, so a headless run (whose real time is simulated)
 // gets the same events in the same frames every time.
+//
+// The thread starts at the first Sync, not when the worker is made: a process that builds a
+// level and then forks seeded copies of itself (the balancing tool) forks before any frame,
+// while it still has a single thread.
 #pragma once
 
 #include <condition_variable>
@@ -50,6 +54,8 @@ public:
 
     void SetNoNetwork(bool off);
     void SetFillRate(double rate);
+    // Main thread, before the first Sync: the fill draws start again from `seed`.
+    void Reseed(uint64_t seed);
 
 private:
     struct Command {

@@ -220,3 +220,61 @@ INSTANTIATE_TEST_SUITE_P(
         BadSimArgs{"PlotWithoutFile", {"--level", "2", "--plot"}, "--plot needs a value"},
         BadSimArgs{"Unknown", {"--level", "2", "--fast"}, "unknown argument '--fast'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each run of the sim plays from its own copy of a level built once, seeded before its first
+// frame: it must give the figures a headless run of the same level, skill and seed gives in
+// a process of its own. Two levels at two skills, so runs share a build across skills and
+// seeds, and levels are built apart.
+TEST(Sim, EachRunPlaysAsTheHeadlessRunOfItsSeed) {
+    auto sim = RunWingshot({"sim", "--levels", "2-3", "--skills", "0.4,0.95", "--runs", "2",
+                            "--seed", "5", "--json"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    nlohmann::json out = nlohmann::json::parse(sim.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << sim.out;
+    ASSERT_EQ(out["cells"].size(), 4u) << sim.out;
+    for (const auto& cell : out["cells"]) {
+        ASSERT_EQ(cell["each_run"].size(), 2u) << cell.dump();
+        for (int run = 0; run < 2; ++run) {
+            std::string level = "Level" + cell["level"].dump(), skill = cell["skill"].dump(),
+                        seed = std::to_string(5 + run);
+            SCOPED_TRACE(level + ", skill " + skill + ", seed " + seed);
+            auto plain = RunWingshot({"--headless", "--scene", level, "--seconds", "200",
+                                      "--until-end", "--bot", "--bot-skill", skill, "--seed",
+                                      seed, "--summary"});
+            ASSERT_EQ(plain.exitCode, 0) << plain.err;
+            nlohmann::json s = nlohmann::json::parse(plain.out, nullptr, false);
+            ASSERT_FALSE(s.is_discarded()) << plain.out;
+            // The sim's figures of a run: stars (-1 for a game over), hunted, points,
+            // fetched, coins.
+            nlohmann::json figures = {s["result"] == "game_over" ? -1 : s["stars"].get<int>(),
+                                      s["hunted"], s["points"], s["fetched"], s["coins"]};
+            EXPECT_EQ(cell["each_run"][run], figures);
+        }
+    }
+}
+
+// A level that cannot be built fails every one of its runs with the build's own reason, and
+// the levels that can still play theirs.
+TEST(Sim, ALevelThatCannotBeBuiltFailsItsRunsWithTheReason) {
+    const std::string dir = wstest::MakeTempDir();
+    const std::string content = dir + "/content";
+    // Level 2 plays the meadow; level 11 a ground of its own.
+    const std::string prepare = "cp -r '" WS_CONTENT_DIR "' '" + content + "' && echo '{ x' > '" +
+                                content + "/scenes/Meadow.json' && export WINGSHOT_CONTENT='" +
+                                content + "';";
+    auto r = RunWingshot({"sim", "--levels", "2,11", "--runs", "2", "--json"}, prepare);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    nlohmann::json out = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << r.out;
+    EXPECT_EQ(out["failed"], 2);
+    ASSERT_EQ(out["cells"].size(), 2u) << r.out;
+    EXPECT_EQ(out["cells"][0]["failed"], 2);
+    EXPECT_EQ(out["cells"][1]["failed"], 0);
+    EXPECT_EQ(out["cells"][1]["each_run"].size(), 2u);
+    for (const char* seed : {"seed 1", "seed 2"}) {
+        std::string line = std::string("level 2 at skill 0.70, ") + seed +
+                           ": the level could not be built (exit 1): wingshot: scenes/Meadow.json";
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
