@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/display.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/prefs_tool.h"
 #include "app/setup.h"
 #include "app/sim.h"
-#include "app/windowed.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web.h"
 #endif
@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     return wsapp::RunWeb(*options);
 #else
-    return wsapp::RunWindowed(*options);
+    const wsapp::DisplayCalls* display = wsapp::Display(&error);
+    if (!display) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+    return display->runWindowed(*options);
 #endif
 }

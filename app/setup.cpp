@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "app/display.h"
+
 #include "engine/ads/ad_system.h"
 #include "game/art/art.h"
 #include "game/sounds/game_clips.h"
@@ -16,7 +18,6 @@
 #include "game/player/register.h"
 #include "game/props/register.h"
 #include "game/weapons/register.h"
-#include "engine/audio/openal_output.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
 #include "engine/input/touch_input.h"
@@ -96,8 +97,13 @@ bool AddModules(Game& game, const std::string& contentRoot, std::string& error) 
     e.Add(std::make_unique<ws::PhysicsWorld>());
     ws::InstallAnimation(e, contentRoot);
     // A window plays through the sound device; a headless run stays silent unless it records.
-    if (e.config().headless) ws::InstallAudio(e);
-    else ws::InstallSoundDevice(e);
+    if (e.config().headless) {
+        ws::InstallAudio(e);
+    } else {
+        const DisplayCalls* display = Display(&error);
+        if (!display) return false;
+        display->installSoundDevice(e);
+    }
     ws::InstallEffects(e);
     game.scenes = ws::InstallSceneFiles(e, contentRoot, &error);
     if (!game.scenes) return false;
@@ -147,7 +153,10 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     if (o.touch) ws::TouchInput::Of(e).forceShow = true;
     if (o.noNetwork) game->ads->SetNoNetwork(true);
-    if (!o.recordAudio.empty() && !ws::StartRecording(e, o.recordAudio, &error)) return nullptr;
+    if (!o.recordAudio.empty()) {
+        const DisplayCalls* display = Display(&error);
+        if (!display || !display->startRecording(e, o.recordAudio, &error)) return nullptr;
+    }
     return game;
 }
 
