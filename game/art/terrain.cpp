@@ -1,7 +1,12 @@
 #include "game/art/terrain.h"
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "game/art/mesh_builder.h"
@@ -138,15 +143,60 @@ float CornerAt(int i, int cells) {
 
 }  // namespace
 
-std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
-    cells = ClampCells(cells);
+namespace {
+
+void FillCornerRows(const GroundLook& g, int cells, int firstRow, int rowStep,
+                    std::vector<float>& heights) {
     const int n = cells + 1;
-    std::vector<float> heights(static_cast<size_t>(n) * static_cast<size_t>(n));
-    for (int j = 0; j < n; ++j)
+    for (int j = firstRow; j < n; j += rowStep)
         for (int i = 0; i < n; ++i)
             heights[static_cast<size_t>(j * n + i)] =
                 GroundHeight(g, CornerAt(i, cells), CornerAt(j, cells));
+}
+
+// Every corner of the ground's mesh. The collider needs them before the level's first frame
+// and the drawn terrain the same ones again: they are worked out on a few threads, each
+// corner exactly as GroundHeight gives it, and kept for the run.
+std::shared_ptr<const std::vector<float>> CornerHeightsOnce(const GroundLook& g, int cells) {
+    struct Kept {
+        const GroundLook* look;
+        int cells;
+        std::shared_ptr<const std::vector<float>> heights;
+    };
+    static std::mutex mutex;
+    static std::vector<Kept> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Kept& k : kept)
+        if (k.look == &g && k.cells == cells) return k.heights;
+    const int n = cells + 1;
+    auto heights = std::make_shared<std::vector<float>>(static_cast<size_t>(n) * static_cast<size_t>(n));
+#ifdef __EMSCRIPTEN__
+    const int threads = 1;  // the browser build has no threads
+#else
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#endif
+    std::vector<std::thread> helpers;
+    int started = 1;
+    for (; started < threads; ++started) {
+        try {
+            helpers.emplace_back([&, t = started] { FillCornerRows(g, cells, t, threads, *heights); });
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: this one does the rest
+        }
+    }
+    for (int t = started; t < threads; ++t) FillCornerRows(g, cells, t, threads, *heights);
+    FillCornerRows(g, cells, 0, threads, *heights);
+    for (std::thread& h : helpers) h.join();
+    // A run meets a few grounds at most; a tool that walks many sizes does not keep them all.
+    if (kept.size() >= 8) kept.erase(kept.begin());
+    kept.push_back({&g, cells, heights});
     return heights;
+}
+
+}  // namespace
+
+std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
+    return *CornerHeightsOnce(g, ClampCells(cells));
 }
 
 std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
@@ -154,7 +204,8 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
     MeshBuilder b;
     // Each corner's height once: every corner is shared by four cells.
     const int n = cells + 1;
-    const std::vector<float> heights = GroundCornerHeights(g, cells);
+    const std::shared_ptr<const std::vector<float>> kept = CornerHeightsOnce(g, cells);
+    const std::vector<float>& heights = *kept;
     std::vector<Vector3> grid(heights.size());
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
