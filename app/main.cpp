@@ -15,6 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    wsapp::ProgramStarted();  // start-up is measured from here
     if (argc >= 2 && std::string_view(argv[1]) == "prefs")
         return wsapp::RunPrefsTool(argc - 2, argv + 2);
     if (argc >= 2 && std::string_view(argv[1]) == "sim") return wsapp::RunSim(argc - 2, argv + 2);

@@ -1,6 +1,12 @@
 #include "app/setup.h"
 
 #include <random>
+#include <thread>
+#if !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "app/display.h"
 
@@ -60,6 +66,23 @@ ws::TestAdSettings AdSettingsFromConfig(const ws::Engine& e) {
                                                             : std::random_device{}();
     return s;
 }
+// The clips are made on workers while the game starts. They are what the first frame needs
+// least: their threads run at a lower priority (inherited from the thread that makes them),
+// so that they take the processor only where the window, the shader compiler and the
+// scene's build leave it free. A sound played before its clip is made starts once it is.
+void PrefetchClipsBehindTheGame() {
+#if defined(__EMSCRIPTEN__)
+    ws::clips::PrefetchGameClips();
+#else
+    std::thread starter([] {
+        // On Linux a thread's nice value is its own, and the threads it starts inherit it.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        ws::clips::PrefetchGameClips();
+    });
+    starter.join();
+#endif
+}
+
 }  // namespace
 
 void RegisterAllTypes() {
@@ -113,6 +136,11 @@ bool AddModules(Game& game, const std::string& contentRoot, std::string& error) 
     return true;
 }
 
+std::chrono::steady_clock::time_point ProgramStarted() {
+    static const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    return started;
+}
+
 bool CheckLevelTable(std::string& error) {
     ws::Engine tableEngine;
     ws::SceneFiles files(tableEngine, ws::ContentRoot());
@@ -149,7 +177,7 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     RegisterAllTypes();
     // Only a run that is heard needs the samples; a silent headless run knows the clips'
     // lengths without them.
-    if (!o.headless || !o.recordAudio.empty()) ws::clips::PrefetchGameClips();
+    if (!o.headless || !o.recordAudio.empty()) PrefetchClipsBehindTheGame();
     if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     if (o.touch) ws::TouchInput::Of(e).forceShow = true;
     if (o.noNetwork) game->ads->SetNoNetwork(true);
