@@ -53,6 +53,7 @@ Json ReadJsonFile(const std::string& root, const std::string& relPath) {
     std::stringstream buf;
     buf << in.rdbuf();
     const std::string text = buf.str();
+    if (Json quick; ReadJsonQuickly(text, quick)) return quick;
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {

@@ -98,6 +98,10 @@ private:
 bool IsSafeName(std::string_view name);
 // Reads a JSON file under the content folder; throws SceneError with line and column.
 Json ReadJsonFile(const std::string& root, const std::string& relPath);
+// The quick reading of JSON text that ReadJsonFile tries first: true with `out` as the
+// library would parse it, false (nothing promised about `out`) for text it leaves to the
+// library: anything malformed, and the few forms listed in json_quick.cpp.
+bool ReadJsonQuickly(std::string_view text, Json& out);
 bool ContentFileExists(const std::string& root, const std::string& relPath);
 
 class DocReader {
