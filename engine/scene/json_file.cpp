@@ -77,12 +77,19 @@ void FailParse(const std::string& file, std::string_view text, const Json::excep
     Fail({file, ""}, "malformed JSON: " + reason);
 }
 
+bool TryFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 float FloatOf(const Json& v, const Origin& at) {
+    float f = 0;
+    if (TryFloat(v, f)) return f;
     if (!v.is_number()) Expected(at, "a number", v);
-    double d = v.get<double>();
-    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
-        Fail(at, "the number " + v.dump() + " is too large");
-    return static_cast<float>(d);
+    Fail(at, "the number " + v.dump() + " is too large");
 }
 
 bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out) {
