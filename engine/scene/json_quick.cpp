@@ -91,15 +91,21 @@ private:
         return false;
     }
 
-    bool Object(Json& out, int depth) {
+    // Past an opening mark: false when nested too deep, `empty` when the closing mark follows.
+    bool Open(int depth, char close, bool& empty) {
         if (depth > kMaxDepth) return false;
         ++p_;
-        out = Json::object();
         SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
+        empty = p_ < end_ && *p_ == close;
+        if (empty) ++p_;
+        return true;
+    }
+
+    bool Object(Json& out, int depth) {
+        out = Json::object();
+        bool empty = false;
+        if (!Open(depth, '}', empty)) return false;
+        if (empty) return true;
         std::string key;
         for (bool closed = false;;) {
             SkipSpace();
@@ -113,14 +119,10 @@ private:
     }
 
     bool Array(Json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
         out = Json::array();
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
+        bool empty = false;
+        if (!Open(depth, ']', empty)) return false;
+        if (empty) return true;
         for (bool closed = false;;) {
             out.push_back(Json());
             if (!Value(out.back(), depth)) return false;
