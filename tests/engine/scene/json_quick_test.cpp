@@ -75,7 +75,9 @@ TEST(JsonQuick, ReadsLikeTheLibraryOrLeavesTheTextToIt) {
         Json quick;
         const bool read = ws::scene::ReadJsonQuickly(c.text, quick);
         EXPECT_EQ(read, c.quick);
-        if (read) EXPECT_TRUE(Same(quick, Json::parse(c.text)));
+        if (read) {
+            EXPECT_TRUE(Same(quick, Json::parse(c.text)));
+        }
     }
 }
 
@@ -96,7 +98,9 @@ TEST(JsonQuick, ReadsTheShippedContentAsTheLibraryDoes) {
         Json quick;
         const bool read = ws::scene::ReadJsonQuickly(text, quick);
         EXPECT_EQ(read, ascii && text.find("\\u") == std::string::npos);
-        if (read) EXPECT_TRUE(Same(quick, Json::parse(text)));
+        if (read) {
+            EXPECT_TRUE(Same(quick, Json::parse(text)));
+        }
     }
     EXPECT_GT(files, 0) << "no content found in " << WS_CONTENT_DIR;
 }
