@@ -10,15 +10,21 @@
 
 namespace ws::scene {
 
-Origin Origin::Key(std::string_view key) const {
-    return {file, path.empty() ? std::string(key) : path + "." + std::string(key)};
+namespace {
+// The path below `at`'s, joined in one string: scenes name thousands of places while they load.
+Origin Below(const Origin& at, std::string_view open, std::string_view part, std::string_view close) {
+    Origin o{at.file, {}};
+    o.path.reserve(at.path.size() + open.size() + part.size() + close.size());
+    o.path.append(at.path).append(open).append(part).append(close);
+    return o;
 }
+}  // namespace
 
-Origin Origin::Index(size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
+Origin Origin::Key(std::string_view key) const { return Below(*this, path.empty() ? "" : ".", key, ""); }
 
-Origin Origin::Quoted(std::string_view key) const {
-    return {file, path + "[\"" + std::string(key) + "\"]"};
-}
+Origin Origin::Index(size_t i) const { return Below(*this, "[", std::to_string(i), "]"); }
+
+Origin Origin::Quoted(std::string_view key) const { return Below(*this, "[\"", key, "\"]"); }
 
 void Fail(const Origin& at, std::string_view what) {
     std::string m = at.file;
