@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/autopilot.h"
+#include "app/display.h"
 #include "app/script.h"
 #include "app/setup.h"
 #include "app/summary.h"
@@ -16,7 +17,6 @@
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/exit_signals.h"
 #include "engine/prefs/sqlite_prefs.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/scene_files.h"
 #include "platform/scenes.h"
 
@@ -144,7 +144,9 @@ int HeadlessRun::Play() {
         if (shotPending && e.clock().unscaledTime + 1e-6 >= o.screenshotAt) {
             shotPending = false;
             PixelSize size = o.size.value_or(PixelSize{1280, 720});
-            if (!ws::RenderOffscreen(e, size.width, size.height, o.screenshot, &error)) {
+            const DisplayCalls* display = Display(&error);
+            if (!display ||
+                !display->renderOffscreen(e, size.width, size.height, o.screenshot, &error)) {
                 std::fprintf(stderr, "wingshot: --screenshot %s: %s\n", o.screenshot.c_str(),
                              error.c_str());
                 status = 1;

@@ -4,17 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "app/display.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/prefs_tool.h"
 #include "app/setup.h"
 #include "app/sim.h"
-#include "app/windowed.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web.h"
 #endif
 
 int main(int argc, char** argv) {
+    wsapp::ProgramStarted();  // start-up is measured from here
     if (argc >= 2 && std::string_view(argv[1]) == "prefs")
         return wsapp::RunPrefsTool(argc - 2, argv + 2);
     if (argc >= 2 && std::string_view(argv[1]) == "sim") return wsapp::RunSim(argc - 2, argv + 2);
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     return wsapp::RunWeb(*options);
 #else
-    return wsapp::RunWindowed(*options);
+    const wsapp::DisplayCalls* display = wsapp::Display(&error);
+    if (!display) {
+        std::fprintf(stderr, "wingshot: %s\n", error.c_str());
+        return 1;
+    }
+    return display->runWindowed(*options);
 #endif
 }

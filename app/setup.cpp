@@ -1,6 +1,14 @@
 #include "app/setup.h"
 
 #include <random>
+#include <thread>
+#if !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include "app/display.h"
 
 #include "engine/ads/ad_system.h"
 #include "game/art/art.h"
@@ -16,7 +24,6 @@
 #include "game/player/register.h"
 #include "game/props/register.h"
 #include "game/weapons/register.h"
-#include "engine/audio/openal_output.h"
 #include "engine/core/memory_prefs.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
@@ -60,6 +67,23 @@ ws::TestAdSettings AdSettingsFromConfig(const ws::Engine& e) {
                                                             : std::random_device{}();
     return s;
 }
+// The clips are made on workers while the game starts. They are what the first frame needs
+// least: their threads run at a lower priority (inherited from the thread that makes them),
+// so that they take the processor only where the window, the shader compiler and the
+// scene's build leave it free. A sound played before its clip is made starts once it is.
+void PrefetchClipsBehindTheGame() {
+#if defined(__EMSCRIPTEN__)
+    ws::clips::PrefetchGameClips();
+#else
+    std::thread starter([] {
+        // On Linux a thread's nice value is its own, and the threads it starts inherit it.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        ws::clips::PrefetchGameClips();
+    });
+    starter.join();
+#endif
+}
+
 }  // namespace
 
 void RegisterAllTypes() {
@@ -97,8 +121,13 @@ bool AddModules(Game& game, const std::string& contentRoot, std::string& error) 
     e.Add(std::make_unique<ws::PhysicsWorld>());
     ws::InstallAnimation(e, contentRoot);
     // A window plays through the sound device; a headless run stays silent unless it records.
-    if (e.config().headless) ws::InstallAudio(e);
-    else ws::InstallSoundDevice(e);
+    if (e.config().headless) {
+        ws::InstallAudio(e);
+    } else {
+        const DisplayCalls* display = Display(&error);
+        if (!display) return false;
+        display->installSoundDevice(e);
+    }
     ws::InstallEffects(e);
     game.scenes = ws::InstallSceneFiles(e, contentRoot, &error);
     if (!game.scenes) return false;
@@ -106,6 +135,11 @@ bool AddModules(Game& game, const std::string& contentRoot, std::string& error) 
     game.ads = ws::InstallAds(e, AdSettingsFromConfig(e));
     ws::Engine::SwapCurrent(previous);
     return true;
+}
+
+std::chrono::steady_clock::time_point ProgramStarted() {
+    static const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    return started;
 }
 
 bool CheckLevelTable(std::string& error) {
@@ -148,11 +182,14 @@ std::unique_ptr<Game> MakeGame(const Options& o, std::string& error) {
     RegisterAllTypes();
     // Only a run that is heard needs the samples; a silent headless run knows the clips'
     // lengths without them.
-    if (!o.headless || !o.recordAudio.empty()) ws::clips::PrefetchGameClips();
+    if (!o.headless || !o.recordAudio.empty()) PrefetchClipsBehindTheGame();
     if (!AddModules(*game, ws::ContentRoot(), error)) return nullptr;
     if (o.touch) ws::TouchInput::Of(e).forceShow = true;
     if (o.noNetwork) game->ads->SetNoNetwork(true);
-    if (!o.recordAudio.empty() && !ws::StartRecording(e, o.recordAudio, &error)) return nullptr;
+    if (!o.recordAudio.empty()) {
+        const DisplayCalls* display = Display(&error);
+        if (!display || !display->startRecording(e, o.recordAudio, &error)) return nullptr;
+    }
     return game;
 }
 

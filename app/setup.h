@@ -2,6 +2,7 @@
 // preferences store, audio output), adds every module and registers every component type.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ void RegisterAllTypes();
 // effects, scene files from `contentRoot`, the test ad network). Tests use it to run real
 // content.
 bool AddModules(Game& game, const std::string& contentRoot, std::string& error);
+
+// When the program started, on the steady clock: main() asks first, so it is the moment main
+// began (start-up figures are measured from it).
+std::chrono::steady_clock::time_point ProgramStarted();
 
 // Reads the content's level table on its own, before any window or engine is made, so that a
 // bad row stops the start with its file, row and value.

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/display.h"
 #include "app/pixel_font.h"
-#include "engine/render/renderer.h"
 
 namespace wsapp {
 namespace {
@@ -377,7 +377,8 @@ bool WriteChart(const ChartData& chart, const std::string& path, std::string& er
     std::string ext = Extension(path);
     if (ext == "png") {
         ChartPixels pixels = ChartRaster(chart);
-        return ws::WritePng(path, pixels.rgba, pixels.width, pixels.height, &error);
+        const DisplayCalls* display = Display(&error);
+        return display && display->writePng(path, pixels.rgba, pixels.width, pixels.height, &error);
     }
     if (ext != "svg") {
         error = "a chart is written as .svg or .png, not '" + path + "'";

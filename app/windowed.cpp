@@ -1,5 +1,6 @@
 #include "app/windowed.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -82,9 +83,14 @@ bool WindowedGame::Frame() {
     window_.SwapBuffers();
     if (!shown_) {
         shown_ = true;
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - made_);
+        // Start-up as the player waits for it, from the program's start; the stamp on the
+        // steady clock lets a launcher add what came before main (bench/startup_bench).
+        const auto now = std::chrono::steady_clock::now();
+        const auto ms = std::chrono::duration<double, std::milli>(now - ProgramStarted());
+        const auto stamp = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
         e.log().Write("info", "First frame shown " + std::to_string(std::lround(ms.count())) +
-                                  " ms after the start");
+                                  " ms after the start (steady clock " +
+                                  std::to_string(stamp.count()) + " us)");
     }
     return true;
 }

@@ -2,7 +2,6 @@
 // window keys F11 (fullscreen), F12 (screenshot into the data folder) and F3 (frame figures).
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -43,8 +42,6 @@ private:
     ws::RenderSystem* renderer_ = nullptr;
     double last_ = 0;
     ws::QualityGuard quality_;
-    // For the log's "first frame shown" line: start-up as the player waits for it.
-    std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
     bool shown_ = false;
 };
 

@@ -3,7 +3,8 @@
 //   HeadlessFirstFrame  `wingshot --headless --scene Level8 --frames 1`
 //   WindowFirstFrame    the same level in a window, closed after its first frame (needs a
 //                       display: DISPLAY names one, e.g. an Xvfb; skipped without);
-//                       "first_frame_ms" is the start-up the game itself logs
+//                       "first_frame_ms" runs from the spawn to the frame shown, by the
+//                       steady-clock stamp of the game's own log line
 //   Sim                 `wingshot sim --level 8 --runs 40`
 // WINGSHOT_EXE=path measures another build of the game (an older one, to compare).
 // Counters: "peak_MiB" is the child's peak resident memory, "cpu_s" its processor time
@@ -30,6 +31,7 @@ extern char** environ;
 namespace {
 
 struct Outcome {
+    std::chrono::steady_clock::time_point spawned;
     double seconds = 0, cpuSeconds = 0, peakMiB = 0;
     bool ok = false;
 };
@@ -45,7 +47,8 @@ Outcome Run(std::vector<std::string> args) {
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     Outcome out;
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
+    out.spawned = start;
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0) {
         int status = 0;
@@ -77,7 +80,7 @@ std::string FreshDataDir() {
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& args,
-             const std::function<void()>& after = nullptr) {
+             const std::function<void(const Outcome&)>& after = nullptr) {
     double cpu = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -88,7 +91,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args,
         Outcome o = Run(a);
         state.PauseTiming();
         std::filesystem::remove_all(dir);
-        if (after) after();
+        if (after) after(o);
         if (!o.ok) {
             state.SkipWithError("the game did not finish cleanly");
             break;
@@ -106,8 +109,9 @@ void BM_HeadlessFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The window's own "First frame shown N ms after the start" log line: the process's exit,
-// which waits for the sound clips still being made, is no part of what the player waits for.
+// The window's own "First frame shown ... (steady clock N us)" log line, from the spawn: the
+// process's exit, which waits for the sound clips still being made, is no part of what the
+// player waits for.
 void BM_WindowFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY to open a window on");
@@ -117,12 +121,17 @@ void BM_WindowFirstFrame(benchmark::State& state) {
     std::vector<double> shown;
     Measure(state, {Exe(), "--scene", "Level8", "--window", "1280x720", "--frames", "1", "--log",
                     log},
-            [&] {
+            [&](const Outcome& o) {
                 std::ifstream in(log);
-                const std::string key = "First frame shown ";
+                const std::string key = "steady clock ";
+                const double spawned = std::chrono::duration<double, std::milli>(
+                                           o.spawned.time_since_epoch())
+                                           .count();
                 for (std::string line; std::getline(in, line);)
-                    if (auto at = line.find(key); at != std::string::npos)
-                        shown.push_back(std::atof(line.c_str() + at + key.size()));
+                    if (line.find("First frame shown ") != std::string::npos)
+                        if (auto at = line.find(key); at != std::string::npos)
+                            shown.push_back(std::atof(line.c_str() + at + key.size()) / 1000.0 -
+                                            spawned);
                 std::filesystem::remove(log);
             });
     if (!shown.empty()) {

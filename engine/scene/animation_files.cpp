@@ -94,6 +94,30 @@ WrapMode WrapNamed(const Json& j, const Origin& at) {
     Fail(at, "expected Once, Loop, PingPong or ClampForever, got \"" + s + "\"");
 }
 
+// A well-formed key, read without naming its place: a clip has hundreds, and the names are
+// wanted only by the errors, which the full reading below gives for any other key.
+bool PlainKey(const Json& key, AnimationTrack& tr) {
+    float time = 0;
+    if (!key.is_array() || key.size() != 2 || !scene::TryFloat(key[0], time) || time < 0 ||
+        (!tr.keys.empty() && time < tr.keys.back().time))
+        return false;
+    const Json& v = key[1];
+    float a = 0;
+    Vector3 p;
+    if (tr.property == AnimatedProperty::Alpha) {
+        if (!scene::TryFloat(v, a)) return false;
+        tr.Key(time, a);
+    } else if (v.is_array() && v.size() == 3 && scene::TryFloat(v[0], p.x) &&
+               scene::TryFloat(v[1], p.y) && scene::TryFloat(v[2], p.z)) {
+        tr.Key(time, p);
+    } else if (tr.property == AnimatedProperty::LocalScale && scene::TryFloat(v, a)) {
+        tr.Key(time, Vector3{a, a, a});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 AnimationTrack ReadTrack(const Json& j, const Origin& at) {
     Object(j, at, {"path", "property", "keys"});
     AnimationTrack tr;
@@ -104,6 +128,7 @@ AnimationTrack ReadTrack(const Json& j, const Origin& at) {
     const Json& keys = Array(j["keys"], at.Key("keys"));
     if (keys.empty()) Fail(at.Key("keys"), "a track needs at least one key");
     for (size_t i = 0; i < keys.size(); ++i) {
+        if (PlainKey(keys[i], tr)) continue;
         Origin k = at.Key("keys").Index(i);
         if (!keys[i].is_array() || keys[i].size() != 2) Expected(k, "[time, value]", keys[i]);
         float time = NonNegative(keys[i][0], k.Index(0));

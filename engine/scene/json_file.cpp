@@ -10,15 +10,21 @@
 
 namespace ws::scene {
 
-Origin Origin::Key(std::string_view key) const {
-    return {file, path.empty() ? std::string(key) : path + "." + std::string(key)};
+namespace {
+// The path below `at`'s, joined in one string: scenes name thousands of places while they load.
+Origin Below(const Origin& at, std::string_view open, std::string_view part, std::string_view close) {
+    Origin o{at.file, {}};
+    o.path.reserve(at.path.size() + open.size() + part.size() + close.size());
+    o.path.append(at.path).append(open).append(part).append(close);
+    return o;
 }
+}  // namespace
 
-Origin Origin::Index(size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
+Origin Origin::Key(std::string_view key) const { return Below(*this, path.empty() ? "" : ".", key, ""); }
 
-Origin Origin::Quoted(std::string_view key) const {
-    return {file, path + "[\"" + std::string(key) + "\"]"};
-}
+Origin Origin::Index(size_t i) const { return Below(*this, "[", std::to_string(i), "]"); }
+
+Origin Origin::Quoted(std::string_view key) const { return Below(*this, "[\"", key, "\"]"); }
 
 void Fail(const Origin& at, std::string_view what) {
     std::string m = at.file;
@@ -53,6 +59,7 @@ Json ReadJsonFile(const std::string& root, const std::string& relPath) {
     std::stringstream buf;
     buf << in.rdbuf();
     const std::string text = buf.str();
+    if (Json quick; ReadJsonQuickly(text, quick)) return quick;
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {
@@ -76,12 +83,19 @@ void FailParse(const std::string& file, std::string_view text, const Json::excep
     Fail({file, ""}, "malformed JSON: " + reason);
 }
 
+bool TryFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 float FloatOf(const Json& v, const Origin& at) {
+    float f = 0;
+    if (TryFloat(v, f)) return f;
     if (!v.is_number()) Expected(at, "a number", v);
-    double d = v.get<double>();
-    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
-        Fail(at, "the number " + v.dump() + " is too large");
-    return static_cast<float>(d);
+    Fail(at, "the number " + v.dump() + " is too large");
 }
 
 bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out) {

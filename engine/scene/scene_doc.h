@@ -98,6 +98,10 @@ private:
 bool IsSafeName(std::string_view name);
 // Reads a JSON file under the content folder; throws SceneError with line and column.
 Json ReadJsonFile(const std::string& root, const std::string& relPath);
+// The quick reading of JSON text that ReadJsonFile tries first: true with `out` as the
+// library would parse it, false (nothing promised about `out`) for text it leaves to the
+// library: anything malformed, and the few forms listed in json_quick.cpp.
+bool ReadJsonQuickly(std::string_view text, Json& out);
 bool ContentFileExists(const std::string& root, const std::string& relPath);
 
 class DocReader {
@@ -137,6 +141,8 @@ std::string Describe(const Json& j);  // a short account of a value, for message
 // A number that must fit a float: rejects anything else ("expected a number") and numbers
 // beyond a float's range, which would otherwise turn into infinity.
 float FloatOf(const Json& v, const Origin& at);
+// FloatOf without the message: false where FloatOf rejects the value.
+bool TryFloat(const Json& v, float& out);
 // True, with `out`, for a whole number from `lo` to `hi` (unsigned ones included, which a
 // plain conversion to a signed type would wrap).
 bool WholeIn(const Json& v, int64_t lo, int64_t hi, int64_t& out);

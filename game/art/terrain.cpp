@@ -1,7 +1,13 @@
 #include "game/art/terrain.h"
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "game/art/mesh_builder.h"
@@ -138,15 +144,63 @@ float CornerAt(int i, int cells) {
 
 }  // namespace
 
-std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
-    cells = ClampCells(cells);
+namespace {
+
+// Runs fill(firstRow, rowStep) for every share of `rows` rows, side by side on a few
+// threads: each row is worked out by one thread alone, exactly as it would be in turn.
+void ShareRows(int rows, const std::function<void(int firstRow, int rowStep)>& fill) {
+#ifdef __EMSCRIPTEN__
+    const int threads = 1;  // the browser build has no threads
+#else
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                   std::max(1, std::min(4, rows)));
+#endif
+    std::vector<std::thread> helpers;
+    int started = 1;
+    for (; started < threads; ++started) {
+        try {
+            helpers.emplace_back(fill, started, threads);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: this one does the rest
+        }
+    }
+    for (int t = started; t < threads; ++t) fill(t, threads);
+    fill(0, threads);
+    for (std::thread& h : helpers) h.join();
+}
+
+// Every corner of the ground's mesh. The collider needs them before the level's first frame
+// and the drawn terrain the same ones again: they are worked out on a few threads, each
+// corner exactly as GroundHeight gives it, and kept for the run.
+std::shared_ptr<const std::vector<float>> CornerHeightsOnce(const GroundLook& g, int cells) {
+    struct Kept {
+        const GroundLook* look;
+        int cells;
+        std::shared_ptr<const std::vector<float>> heights;
+    };
+    static std::mutex mutex;
+    static std::vector<Kept> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Kept& k : kept)
+        if (k.look == &g && k.cells == cells) return k.heights;
     const int n = cells + 1;
-    std::vector<float> heights(static_cast<size_t>(n) * static_cast<size_t>(n));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            heights[static_cast<size_t>(j * n + i)] =
-                GroundHeight(g, CornerAt(i, cells), CornerAt(j, cells));
+    auto heights = std::make_shared<std::vector<float>>(static_cast<size_t>(n) * static_cast<size_t>(n));
+    ShareRows(n, [&](int firstRow, int rowStep) {
+        for (int j = firstRow; j < n; j += rowStep)
+            for (int i = 0; i < n; ++i)
+                (*heights)[static_cast<size_t>(j * n + i)] =
+                    GroundHeight(g, CornerAt(i, cells), CornerAt(j, cells));
+    });
+    // A run meets a few grounds at most; a tool that walks many sizes does not keep them all.
+    if (kept.size() >= 8) kept.erase(kept.begin());
+    kept.push_back({&g, cells, heights});
     return heights;
+}
+
+}  // namespace
+
+std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
+    return *CornerHeightsOnce(g, ClampCells(cells));
 }
 
 std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
@@ -154,7 +208,8 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
     MeshBuilder b;
     // Each corner's height once: every corner is shared by four cells.
     const int n = cells + 1;
-    const std::vector<float> heights = GroundCornerHeights(g, cells);
+    const std::shared_ptr<const std::vector<float>> kept = CornerHeightsOnce(g, cells);
+    const std::vector<float>& heights = *kept;
     std::vector<Vector3> grid(heights.size());
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
@@ -182,19 +237,36 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
         }
         return Shade(col, (fine - 0.5f) * 0.18f);
     };
+    // Each square's two facets, its diagonal alternating so that the facets do not line up
+    // in stripes.
+    auto facets = [&](int i, int j, Vector3 (&t1)[3], Vector3 (&t2)[3]) {
+        Vector3 a = P(i, j), bq = P(i + 1, j), c = P(i + 1, j + 1), d = P(i, j + 1);
+        bool flip = ((i + j) & 1) != 0;
+        t1[0] = a, t1[1] = bq, t1[2] = flip ? d : c;
+        t2[0] = flip ? bq : a, t2[1] = c, t2[2] = d;
+    };
+    // The facets' colours (most of the mesh's making) side by side, then the mesh in order.
+    std::vector<Color> colors(static_cast<size_t>(cells) * static_cast<size_t>(cells) * 2);
+    ShareRows(cells, [&](int firstRow, int rowStep) {
+        for (int j = firstRow; j < cells; j += rowStep)
+            for (int i = 0; i < cells; ++i) {
+                Vector3 t1[3], t2[3];
+                facets(i, j, t1, t2);
+                size_t k = (static_cast<size_t>(j) * static_cast<size_t>(cells) + static_cast<size_t>(i)) * 2;
+                for (auto* t : {t1, t2}) {
+                    Vector3 center = (t[0] + t[1] + t[2]) / 3.0f;
+                    Vector3 n = Vector3::Cross(t[1] - t[0], t[2] - t[0]).normalized();
+                    if (n.y < 0) n = -n;
+                    colors[k++] = colorAt(center, n);
+                }
+            }
+    });
+    size_t k = 0;
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
-            Vector3 a = P(i, j), bq = P(i + 1, j), c = P(i + 1, j + 1), d = P(i, j + 1);
-            // Alternate the diagonal, so that the facets do not line up in stripes.
-            bool flip = ((i + j) & 1) != 0;
-            Vector3 t1[3] = {a, bq, flip ? d : c};
-            Vector3 t2[3] = {flip ? bq : a, c, d};
-            for (auto* t : {t1, t2}) {
-                Vector3 center = (t[0] + t[1] + t[2]) / 3.0f;
-                Vector3 n = Vector3::Cross(t[1] - t[0], t[2] - t[0]).normalized();
-                if (n.y < 0) n = -n;
-                b.Triangle(t[0], t[1], t[2], colorAt(center, n), {0, 1, 0});
-            }
+            Vector3 t1[3], t2[3];
+            facets(i, j, t1, t2);
+            for (auto* t : {t1, t2}) b.Triangle(t[0], t[1], t[2], colors[k++], {0, 1, 0});
         }
     return b.Build(std::string("Terrain/") + g.name);
 }

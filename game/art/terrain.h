@@ -61,6 +61,7 @@ const Pool* PoolAt(const GroundLook& g, float x, float z, float margin = 1.15f);
 std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells = 128);
 // The heights of that mesh's corners: (cells + 1) a row, rows along z from the square's
 // corner at (-kMeadowSize / 2, -kMeadowSize / 2), `cells` clamped as the mesh clamps it.
+// Worked out once a run for each ground and size (the collider and the mesh share them).
 std::vector<float> GroundCornerHeights(const GroundLook& g, int cells = 128);
 
 // The meadow, as the rest of the game has long known it.

@@ -8,6 +8,7 @@
 
 using wstest::JsonField;
 using wstest::RunWingshot;
+using wstest::TempDirTest;
 
 TEST(Headless, ARunPrintsItsSummary) {
     auto r = RunWingshot({"--headless", "--scene", "MainMenu", "--frames", "10", "--summary"});
@@ -81,6 +82,30 @@ TEST(Headless, ARowNamingAMissingGroundStopsTheStart) {
             << r.err;
     }
     std::filesystem::remove_all(dir);
+}
+
+// A headless run loads no library of the window, the renderer or the sound device; a run
+// that takes a picture loads them with the display module, and the picture is written.
+TEST_F(TempDirTest, OnlyARunThatIsSeenLoadsTheDisplayLibraries) {
+    const std::string shot = dir_ + "/shot.png";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool display;
+    };
+    const Case cases[] = {
+        {"Headless", {"--headless", "--scene", "Level8", "--frames", "1"}, false},
+        {"Screenshot", {"--headless", "--scene", "Level8", "--screenshot", shot, "--size", "64x36"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = RunWingshot(c.args, "export LD_DEBUG=files;");
+        ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+        // The loader's "file=<name>" lines name every library it maps.
+        for (const char* lib : {"libSDL2-2.0", "libopenal", "libepoxy", "wingshot-display.so"})
+            EXPECT_EQ(r.err.find(lib) != std::string::npos, c.display) << lib;
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST(HeadlessHelp, PrintsTheUsageAndSucceeds) {

@@ -391,5 +391,38 @@ TEST_F(GroundsTest, TheDogFetchesFromEitherSideWithoutRunningThroughAnything) {
         }
 }
 
+// The corners the collider and the drawn terrain share are the ground's own heights, bit for
+// bit, whatever the ground and the number of cells (rows shared out unevenly among threads
+// included), and asking again, in another order, gives the same ones back.
+TEST(GroundCorners, AreTheGroundsHeightsForEveryGroundAndSize) {
+    struct Case {
+        const char* ground;
+        int cells;
+    };
+    const Case cases[] = {{"Meadow", 128}, {"Meadow", 7}, {"Wetland", 128}, {"Autumn", 5},
+                          {"Highland", 128}, {"Canyon", 2}, {"Canyon", 128}};
+    for (int round = 0; round < 2; ++round)
+        for (size_t c = 0; c < std::size(cases); ++c) {
+            const Case& k = round == 0 ? cases[c] : cases[std::size(cases) - 1 - c];
+            SCOPED_TRACE(::testing::Message() << k.ground << " " << k.cells << " round " << round);
+            const ws::art::GroundLook* g = ws::art::FindGround(k.ground);
+            ASSERT_NE(g, nullptr);
+            const int cells = std::max(k.cells, 4);  // as the mesh clamps it
+            const int n = cells + 1;
+            const std::vector<float> heights = ws::art::GroundCornerHeights(*g, k.cells);
+            ASSERT_EQ(heights.size(), static_cast<size_t>(n * n));
+            const float step = ws::art::kMeadowSize / static_cast<float>(cells);
+            int wrong = 0;
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const float x = -ws::art::kMeadowSize * 0.5f + static_cast<float>(i) * step;
+                    const float z = -ws::art::kMeadowSize * 0.5f + static_cast<float>(j) * step;
+                    if (heights[static_cast<size_t>(j * n + i)] != ws::art::GroundHeight(*g, x, z))
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 }  // namespace
 }  // namespace wstest

@@ -1,0 +1,8 @@
+#include "app/display.h"
+
+namespace wsapp {
+
+// Linked in: always there.
+const DisplayCalls* Display(std::string*) { return &LinkedDisplay(); }
+
+}  // namespace wsapp
