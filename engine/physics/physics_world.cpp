@@ -192,7 +192,6 @@ void WorldImpl::Refresh(Collider* c) {
 void WorldImpl::Attach(ColliderState& s) {
     Detach(s);
     s.needsAttach = false;
-    ++attached_;
     Collider* c = s.collider;
     BodyState* body = nullptr;
     if (!s.isController)
@@ -244,7 +243,7 @@ void WorldImpl::AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* ride
     obj->setCollisionFlags(flags);
     obj->forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     s.entry = {kind, s.collider, rider,
-               kind == Entry::Static && s.kind == ColliderState::Shape::Terrain};
+               kind == Entry::Static && s.kind == ColliderState::Shape::Terrain, ++attached_};
     obj->setUserPointer(&s.entry);
     s.body = rider;
     s.object = std::move(obj);
@@ -308,6 +307,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     b.body->setInterpolationWorldTransform(pose);
     b.poseKey = KeysOf(b.rb->transform()).pose;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.entry.serial = ++attached_;
     b.inWorld = true;
     b.dirty = false;
     world_->updateSingleAabb(b.body.get());

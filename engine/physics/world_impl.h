@@ -101,8 +101,8 @@ private:
     void Changed() { ++structure_; }
     uint64_t structure_ = 0;
     uint64_t ignoredVersion_ = 0;  // bumped by every change to the ignored pairs
-    // Bumped whenever a collider's shape or object is (re)built: a new one may take the
-    // address of one just freed, so addresses alone do not tell them apart.
+    // Counts the Bullet objects (re)built or re-added: each takes the next number as its
+    // entry's serial.
     uint64_t attached_ = 0;
     uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull;
 };

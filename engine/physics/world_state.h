@@ -35,6 +35,9 @@ struct Entry {
     Collider* collider = nullptr;  // for everything but Body
     BodyState* body = nullptr;     // for Body, and for a trigger that rides on a body
     bool ground = false;           // a still height field: rays walk it cell by cell
+    // Set anew each time its Bullet object is (re)built or re-added: an object that took the
+    // address of one just freed still tells apart from it.
+    uint64_t serial = 0;
 };
 
 // Everything a shape was built from, so a change of fields or scale shows as a difference.
