@@ -68,6 +68,8 @@ private:
     void MoveOwnObject(ColliderState& s);
     void ForgetPairs(const Collider* c);
     void WriteBack();
+    void MarkPairedBodies();
+    void KinematicBeforeStep(BodyState& b, float dt);
     uint64_t GroundKey(const ColliderState& s, const CharacterController* cc, const btVector3& pos,
                        const btVector3& probe) const;
     bool ProbeGround(const CharacterController* cc, ColliderState& s, const btVector3& pos,
@@ -96,15 +98,18 @@ private:
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
-    // A query's Sync has nothing to do while no transform was written and nothing was
-    // registered, removed or marked for rebuilding since the last one.
+    // A query's Sync has nothing to do while no watched transform was written and nothing
+    // was registered, removed or marked for rebuilding since the last one.
     void Changed() { ++structure_; }
     uint64_t structure_ = 0;
     uint64_t ignoredVersion_ = 0;  // bumped by every change to the ignored pairs
     // Counts the Bullet objects (re)built or re-added: each takes the next number as its
     // entry's serial.
     uint64_t attached_ = 0;
-    uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull;
+    uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull, syncedWatched_ = ~0ull;
+    // Marks a collider's or body's transform and those above it: only their writes make a
+    // query's Sync look again.
+    static void Watch(Transform* t);
 };
 
 // The world of the current engine, or null.
