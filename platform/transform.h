@@ -76,12 +76,6 @@ public:
     // The value anyWrite() took at this transform's last write or new parent: a transform
     // whose chain holds no stamp above a remembered anyWrite() has not moved since.
     uint64_t writeStamp() const { return stamp_; }
-    // A module that mirrors the poses of some transforms marks them and those above them
-    // (marks are never taken back); watchedWrites() changes only when a marked one is
-    // written or given a new parent, so writes elsewhere (the interface, a wing) do not make
-    // it look again.
-    void WatchWrites() { watched_ = true; }
-    static uint64_t watchedWrites() { return watchedWrites_; }
 
     // Engine bookkeeping: the hierarchy list without re-deriving poses.
     void RemoveChildInternal(Transform* c);
@@ -89,7 +83,6 @@ public:
     void SetParentInternal(Transform* p) {
         parent_ = p;
         stamp_ = ++anyWrite_;
-        if (watched_) ++watchedWrites_;
         GameObject::HierarchyChanged();
     }
 
@@ -101,14 +94,11 @@ private:
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
     uint64_t stamp_ = 0;
-    bool watched_ = false;
     void Bump() {
         ++version_;
         stamp_ = ++anyWrite_;
-        if (watched_) ++watchedWrites_;
     }
     static inline thread_local uint64_t anyWrite_ = 0;
-    static inline thread_local uint64_t watchedWrites_ = 0;
 };
 
 }  // namespace ws

@@ -111,10 +111,6 @@ WorldImpl::~WorldImpl() {
 
 // --- registration ---
 
-void WorldImpl::Watch(Transform* t) {
-    for (; t; t = t->parent()) t->WatchWrites();
-}
-
 void WorldImpl::Add(Collider* c) {
     if (c->physicsState(ws::EngineOnly())) return;
     auto s = std::make_unique<ColliderState>();
@@ -210,7 +206,6 @@ void WorldImpl::Attach(ColliderState& s) {
     ChainKeys keys = KeysOf(c->transform());
     s.poseKey = keys.pose;
     s.chainKey = keys.chain;
-    Watch(c->transform());
     if (!s.shape) return;  // nothing to collide with until the fields change
     if (s.isController) {
         AddOwnObject(s, Entry::Controller, nullptr);
@@ -319,7 +314,6 @@ void SettleSpin(BodyState& b) {
 
 void WorldImpl::RebuildBody(BodyState& b) {
     SettleSpin(b);  // a bird turning dynamic at its death keeps the spin it flew with
-    Watch(b.rb->transform());
     RemoveFromWorld(b);
     ApplyBodyFields(b);
     btTransform pose = BodyWorldPose(b.rb);
@@ -372,14 +366,12 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
 
 void WorldImpl::Sync(bool full) {
     const uint64_t writes = Transform::anyWrite();
-    const uint64_t watched = Transform::watchedWrites();
-    if (!full && watched == syncedWatched_ && structure_ == syncedStructure_) return;
+    if (!full && writes == syncedWrites_ && structure_ == syncedStructure_) return;
     // Only what was written since the last look can have moved; the rest costs a glance at
     // its transforms' stamps.
     const uint64_t since = syncedWrites_ == ~0ull ? 0 : syncedWrites_;
     // Taken before the work: anything written meanwhile makes the next query look again.
     syncedWrites_ = writes;
-    syncedWatched_ = watched;
     syncedStructure_ = structure_;
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
     std::vector<uint64_t>& poses = poseScratch_;

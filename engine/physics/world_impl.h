@@ -98,18 +98,15 @@ private:
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
-    // A query's Sync has nothing to do while no watched transform was written and nothing
-    // was registered, removed or marked for rebuilding since the last one.
+    // A query's Sync has nothing to do while no transform was written and nothing was
+    // registered, removed or marked for rebuilding since the last one.
     void Changed() { ++structure_; }
     uint64_t structure_ = 0;
     uint64_t ignoredVersion_ = 0;  // bumped by every change to the ignored pairs
     // Counts the Bullet objects (re)built or re-added: each takes the next number as its
     // entry's serial.
     uint64_t attached_ = 0;
-    uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull, syncedWatched_ = ~0ull;
-    // Marks a collider's or body's transform and those above it: only their writes make a
-    // query's Sync look again.
-    static void Watch(Transform* t);
+    uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull;
 };
 
 // The world of the current engine, or null.
