@@ -376,6 +376,8 @@ void WorldImpl::Sync(bool full) {
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
     std::vector<uint64_t>& poses = poseScratch_;
     poses.resize(colliders_.size());
+    std::vector<size_t>& posed = posedScratch_;  // those whose pose key changed, in order
+    posed.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& s = *colliders_[i];
         bool moved = MovedSince(s.transform, since);
@@ -405,9 +407,10 @@ void WorldImpl::Sync(bool full) {
             Attach(s);
             poses[i] = s.poseKey;
         }
+        if (poses[i] != s.poseKey) posed.push_back(i);
     }
     for (auto& b : bodies_) SyncBody(*b, full, MovedSince(b->transform, since));
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i : posed) {
         ColliderState& s = *colliders_[i];
         if (poses[i] == s.poseKey || !s.shape) continue;
         s.poseKey = poses[i];

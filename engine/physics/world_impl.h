@@ -98,6 +98,7 @@ private:
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
+    std::vector<size_t> posedScratch_;   // and the colliders whose key changed
     // A query's Sync has nothing to do while no transform was written and nothing was
     // registered, removed or marked for rebuilding since the last one.
     void Changed() { ++structure_; }
