@@ -5,17 +5,21 @@
 
 namespace ws {
 
-void AnimationSystem::Track(Component* c) {
-    ObjectId id = c->id();
-    if (std::find(tracked_.begin(), tracked_.end(), id) == tracked_.end()) tracked_.push_back(id);
+void AnimationSystem::Track(Animation* player, Animator* animator) {
+    ObjectId id = player ? player->id() : animator->id();
+    auto same = [id](const Tracked& t) { return t.id == id; };
+    if (std::find_if(tracked_.begin(), tracked_.end(), same) == tracked_.end())
+        tracked_.push_back({id, animator != nullptr});
 }
 
 void AnimationSystem::Untrack(Component* c) {
-    auto it = std::find(tracked_.begin(), tracked_.end(), c->id());
+    ObjectId id = c->id();
+    auto it = std::find_if(tracked_.begin(), tracked_.end(),
+                           [id](const Tracked& t) { return t.id == id; });
     if (it == tracked_.end()) return;
     // While animating, leave a hole so that the pass in progress keeps its place.
     if (animating_)
-        *it = ObjectId{};
+        it->id = ObjectId{};
     else
         tracked_.erase(it);
 }
@@ -23,10 +27,11 @@ void AnimationSystem::Untrack(Component* c) {
 void AnimationSystem::AdoptExisting() {
     adopted_ = true;
     Engine::Require().ForEachLiveObject([this](GameObject* go) {
-        for (auto& c : go->components())
-            if ((dynamic_cast<Animation*>(c.get()) || dynamic_cast<Animator*>(c.get())) &&
-                c->isActiveAndEnabled())
-                Track(c.get());
+        for (auto& c : go->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* player = dynamic_cast<Animation*>(c.get())) Track(player);
+            else if (auto* animator = dynamic_cast<Animator*>(c.get())) Track(animator);
+        }
     });
 }
 
@@ -37,21 +42,23 @@ void AnimationSystem::Animate() {
     // Components enabled during the pass join it; their first step is next frame's.
     size_t n = tracked_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(detail::LookupObject(tracked_[i]));
+        auto* c = static_cast<Component*>(detail::LookupObject(tracked_[i].id));
         if (!c) {
-            tracked_[i] = ObjectId{};
+            tracked_[i].id = ObjectId{};
             continue;
         }
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* player = dynamic_cast<Animation*>(c)) {
+        if (!tracked_[i].animator) {
+            auto* player = static_cast<Animation*>(c);
             player->Advance(clock.deltaTime, frameDrawn || !player->onlyWhenDrawn);
-        } else if (auto* animator = dynamic_cast<Animator*>(c)) {
+        } else {
+            auto* animator = static_cast<Animator*>(c);
             bool real = animator->effectiveUpdateMode() == AnimatorUpdateMode::UnscaledTime;
             animator->Advance(real ? clock.unscaledDeltaTime : clock.deltaTime);
         }
     }
     animating_ = false;
-    std::erase_if(tracked_, [](ObjectId id) { return id.index == 0; });
+    std::erase_if(tracked_, [](const Tracked& t) { return t.id.index == 0; });
 }
 
 }  // namespace ws

@@ -17,7 +17,8 @@ class AnimationSystem final : public Subsystem {
 public:
     // Players and animators announce themselves while enabled; the first frame also picks
     // up any that were enabled before the system was added.
-    void Track(Component* c);
+    void Track(Animation* c) { Track(c, nullptr); }
+    void Track(Animator* c) { Track(nullptr, c); }
     void Untrack(Component* c);
     void Animate() override;
     // Whether this frame will be drawn; players that pose only drawn frames skip the rest.
@@ -26,8 +27,14 @@ public:
 
 private:
     void AdoptExisting();
+    void Track(Animation* player, Animator* animator);
 
-    std::vector<ObjectId> tracked_;
+    // Each tracked component with its kind, told at tracking, so the pass never asks.
+    struct Tracked {
+        ObjectId id;
+        bool animator = false;
+    };
+    std::vector<Tracked> tracked_;
     bool adopted_ = false;
     bool animating_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/memory_prefs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 
@@ -46,6 +47,11 @@ Engine::~Engine() {
 }
 
 Engine* Engine::current() { return g_current; }
+
+uint64_t Engine::NextSerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
 
 Engine* Engine::SwapCurrent(Engine* e) {
     Engine* old = g_current;

@@ -99,12 +99,23 @@ public:
         T* raw = s.get();
         byType_[std::type_index(typeid(T))] = raw;
         subsystems_.push_back(std::move(s));
+        ++subsystemAdds_;
         return raw;
     }
+    // Asked many times a frame (every query finds its world this way): the last answer for
+    // each type is kept until another engine asks or a subsystem is added.
     template <typename T>
     T* Get() const {
+        struct Last {
+            uint64_t engine = 0, adds = 0;
+            T* found = nullptr;
+        };
+        static thread_local Last last;
+        if (last.engine == serial_ && last.adds == subsystemAdds_) return last.found;
         auto it = byType_.find(std::type_index(typeid(T)));
-        return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+        T* found = it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+        last = {serial_, subsystemAdds_, found};
+        return found;
     }
 
     void SetPrefs(std::unique_ptr<PrefsStore> p);
@@ -241,6 +252,9 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> byType_;
+    uint64_t subsystemAdds_ = 0;
+    const uint64_t serial_ = NextSerial();  // never 0, never shared by two engines of a run
+    static uint64_t NextSerial();
 
     std::vector<std::string> sceneList_;
     SceneSource* sceneSource_ = nullptr;

@@ -238,7 +238,7 @@ uint64_t WorldImpl::GroundKey(const ColliderState& s, const CharacterController*
     h.Put(pos.x()), h.Put(pos.y()), h.Put(pos.z()), h.Put(probe.y());
     h.Put(cc->slopeLimit), h.Put(reinterpret_cast<uintptr_t>(s.shape.get()));
     h.Put(ignoredVersion_);
-    h.Put(attached_);
+    h.Put(s.entry.serial);  // the capsule itself rebuilt
     uint64_t around = 0;
     btVector3 lo, hi, lo2, hi2;
     s.shape->getAabb(btTransform(btQuaternion::getIdentity(), pos + probe), lo, hi);
@@ -258,6 +258,7 @@ uint64_t WorldImpl::GroundKey(const ColliderState& s, const CharacterController*
             Hash64 one;
             one.Put(reinterpret_cast<uintptr_t>(obj));
             one.Put(reinterpret_cast<uintptr_t>(shape));
+            if (const Entry* e = EntryOf(obj)) one.Put(e->serial);
             if (shape->isCompound())
                 one.Put(static_cast<uint64_t>(
                     static_cast<const btCompoundShape*>(shape)->getUpdateRevision()));

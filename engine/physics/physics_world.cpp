@@ -61,16 +61,18 @@ btTransform RelativePose(const ColliderState& s, const Rigidbody* rb) {
 
 // Whether a moved body still lies inside the bounds the broadphase keeps for it (which reach
 // ahead of a moving object). Then there is nothing to tell the broadphase: rays and pairs
-// already find it there, and the next step brings the bounds up to date as it does for
-// every body that moves.
-bool InsideBroadphaseBounds(const btCollisionObject& obj) {
+// already find it there, and the bounds move when it leaves them.
+// `lo` and `hi` get the bounds Bullet gives it there (its shape's, widened by the contact
+// threshold).
+bool InsideBroadphaseBounds(const btCollisionObject& obj, btVector3& lo, btVector3& hi) {
     auto* proxy = static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle());
     if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
-    btVector3 lo, hi;
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
-    return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo - threshold, hi + threshold));
+    lo -= threshold;
+    hi += threshold;
+    return proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -192,7 +194,6 @@ void WorldImpl::Refresh(Collider* c) {
 void WorldImpl::Attach(ColliderState& s) {
     Detach(s);
     s.needsAttach = false;
-    ++attached_;
     Collider* c = s.collider;
     BodyState* body = nullptr;
     if (!s.isController)
@@ -244,7 +245,7 @@ void WorldImpl::AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* ride
     obj->setCollisionFlags(flags);
     obj->forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     s.entry = {kind, s.collider, rider,
-               kind == Entry::Static && s.kind == ColliderState::Shape::Terrain};
+               kind == Entry::Static && s.kind == ColliderState::Shape::Terrain, ++attached_};
     obj->setUserPointer(&s.entry);
     s.body = rider;
     s.object = std::move(obj);
@@ -300,7 +301,19 @@ void WorldImpl::ApplyBodyFields(BodyState& b) {
     b.appliedGravity = gravityOn;
 }
 
+void SettleSpin(BodyState& b) {
+    if (!b.spinPending) return;
+    b.spinPending = false;
+    if (!b.appliedKinematic) return;  // simulated since: its spin is its own
+    btVector3 linear, spin;
+    btTransformUtil::calculateVelocity(b.spinFrom, b.body->getInterpolationWorldTransform(),
+                                       b.spinStep, linear, spin);
+    b.body->setAngularVelocity(spin);
+    b.body->setInterpolationAngularVelocity(spin);
+}
+
 void WorldImpl::RebuildBody(BodyState& b) {
+    SettleSpin(b);  // a bird turning dynamic at its death keeps the spin it flew with
     RemoveFromWorld(b);
     ApplyBodyFields(b);
     btTransform pose = BodyWorldPose(b.rb);
@@ -308,8 +321,10 @@ void WorldImpl::RebuildBody(BodyState& b) {
     b.body->setInterpolationWorldTransform(pose);
     b.poseKey = KeysOf(b.rb->transform()).pose;
     world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    b.entry.serial = ++attached_;
     b.inWorld = true;
     b.dirty = false;
+    b.boundsKnown = false;
     world_->updateSingleAabb(b.body.get());
 }
 
@@ -335,11 +350,15 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
     btTransform tf = BodyWorldPose(rb);
     b.body->setWorldTransform(tf);
     if (!rb->isKinematic) {
+        SettleSpin(b);  // still kinematic in Bullet until the next step: its spin first
         b.body->setInterpolationWorldTransform(tf);
         b.body->activate(true);
-    } else if (b.appliedKinematic && b.inWorld && InsideBroadphaseBounds(*b.body)) {
+    } else if (b.appliedKinematic && b.inWorld &&
+               InsideBroadphaseBounds(*b.body, b.boundsMin, b.boundsMax)) {
+        b.boundsKnown = true;
         return;  // a flying bird, most frames
     }
+    b.boundsKnown = false;
     world_->updateSingleAabb(b.body.get());
 }
 
@@ -357,6 +376,8 @@ void WorldImpl::Sync(bool full) {
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
     std::vector<uint64_t>& poses = poseScratch_;
     poses.resize(colliders_.size());
+    std::vector<size_t>& posed = posedScratch_;  // those whose pose key changed, in order
+    posed.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderState& s = *colliders_[i];
         bool moved = MovedSince(s.transform, since);
@@ -386,9 +407,10 @@ void WorldImpl::Sync(bool full) {
             Attach(s);
             poses[i] = s.poseKey;
         }
+        if (poses[i] != s.poseKey) posed.push_back(i);
     }
     for (auto& b : bodies_) SyncBody(*b, full, MovedSince(b->transform, since));
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i : posed) {
         ColliderState& s = *colliders_[i];
         if (poses[i] == s.poseKey || !s.shape) continue;
         s.poseKey = poses[i];
@@ -400,6 +422,7 @@ void WorldImpl::Sync(bool full) {
             btTransform rel = RelativePose(s, b->rb);
             if (child >= 0 && !SamePose(rel, b->compound->getChildTransform(child))) {
                 b->compound->updateChildTransform(child, rel);
+                b->boundsKnown = false;
                 if (b->inWorld) world_->updateSingleAabb(b->body.get());
             }
         }
@@ -417,9 +440,73 @@ void WorldImpl::WriteBack() {
     }
 }
 
+namespace {
+struct MarkPaired final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e && e->kind == Entry::Body) e->body->paired = true;
+        return true;
+    }
+};
+}  // namespace
+
+// Marks the bodies the step may find touching something: those in a pair of the pair
+// cache, and those a moving simulated body reaches where it stands (the step refreshes that
+// body's entry, which may make new pairs). It only looks: the broadphase and its pairs stay
+// as the step would find them, in the same order.
+void WorldImpl::MarkPairedBodies() {
+    MarkPaired mark;
+    for (auto& b : bodies_) b->paired = false;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->appliedKinematic || !b->body->isActive()) continue;
+        btVector3 lo, hi;
+        b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
+        broadphase_->aabbTest(lo - threshold, hi + threshold, mark);
+    }
+    const btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        mark.process(pairs[i].m_pProxy0);
+        mark.process(pairs[i].m_pProxy1);
+    }
+}
+
+// A kinematic body before the step. One in a pair goes through Bullet's step as ever; any
+// other sleeps there, and gets here what Bullet's step would give it.
+void WorldImpl::KinematicBeforeStep(BodyState& b, float dt) {
+    btRigidBody& body = *b.body;
+    b.spinPending = false;
+    if (b.paired) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    body.forceActivationState(ISLAND_SLEEPING);
+    const btTransform& now = body.getWorldTransform();
+    const btTransform& was = body.getInterpolationWorldTransform();
+    const btVector3 velocity = (now.getOrigin() - was.getOrigin()) / dt;
+    body.setLinearVelocity(velocity);
+    body.setInterpolationLinearVelocity(velocity);
+    b.spinFrom = was;
+    b.spinStep = dt;
+    b.spinPending = true;
+    body.setInterpolationWorldTransform(now);
+    // The step's refresh of its broadphase entry, which Bullet gives every awake object: it
+    // keeps the entry among the moving ones (one left alone passes to the still set with the
+    // bounds it had when last refreshed, which the body may have flown out of since). Its
+    // bounds are known from its last move, which SyncBody kept inside the entry's.
+    auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
+    if (!proxy) return;
+    if (b.boundsKnown && proxy->stage != btDbvtBroadphase::STAGECOUNT)
+        broadphase_->setAabb(proxy, b.boundsMin, b.boundsMax, dispatcher_.get());
+    else
+        world_->updateSingleAabb(&body);
+}
+
 void WorldImpl::Step(float dt) {
     if (dt <= 0) return;
     Sync(true);
+    MarkPairedBodies();
     for (auto& b : bodies_) {
         if (!b->inWorld) continue;
         btRigidBody& body = *b->body;
@@ -430,6 +517,7 @@ void WorldImpl::Step(float dt) {
         }
         b->pendingSpin.setZero();
         b->preStepVelocity = body.getLinearVelocity();
+        if (b->appliedKinematic) KinematicBeforeStep(*b, dt);
     }
     world_->stepSimulation(dt, 0);
     // Bullet counts a kinematic body as static and never clears what it holds: a force a

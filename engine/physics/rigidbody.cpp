@@ -51,13 +51,16 @@ void Rigidbody::SetVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return state_ ? detail::FromBt(state_->body->getAngularVelocity()) : angularVelocity_;
+    if (!state_) return angularVelocity_;
+    detail::SettleSpin(*state_);
+    return detail::FromBt(state_->body->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (!state_) {
         angularVelocity_ = w;
     } else if (!isKinematic) {
+        state_->spinPending = false;  // the new spin stands, whatever the last step's was
         state_->body->setAngularVelocity(detail::ToBt(w));
         state_->body->activate(true);
     }

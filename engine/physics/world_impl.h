@@ -68,6 +68,8 @@ private:
     void MoveOwnObject(ColliderState& s);
     void ForgetPairs(const Collider* c);
     void WriteBack();
+    void MarkPairedBodies();
+    void KinematicBeforeStep(BodyState& b, float dt);
     uint64_t GroundKey(const ColliderState& s, const CharacterController* cc, const btVector3& pos,
                        const btVector3& probe) const;
     bool ProbeGround(const CharacterController* cc, ColliderState& s, const btVector3& pos,
@@ -96,13 +98,14 @@ private:
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
+    std::vector<size_t> posedScratch_;   // and the colliders whose key changed
     // A query's Sync has nothing to do while no transform was written and nothing was
     // registered, removed or marked for rebuilding since the last one.
     void Changed() { ++structure_; }
     uint64_t structure_ = 0;
     uint64_t ignoredVersion_ = 0;  // bumped by every change to the ignored pairs
-    // Bumped whenever a collider's shape or object is (re)built: a new one may take the
-    // address of one just freed, so addresses alone do not tell them apart.
+    // Counts the Bullet objects (re)built or re-added: each takes the next number as its
+    // entry's serial.
     uint64_t attached_ = 0;
     uint64_t syncedStructure_ = ~0ull, syncedWrites_ = ~0ull;
 };

@@ -35,6 +35,9 @@ struct Entry {
     Collider* collider = nullptr;  // for everything but Body
     BodyState* body = nullptr;     // for Body, and for a trigger that rides on a body
     bool ground = false;           // a still height field: rays walk it cell by cell
+    // Set anew each time its Bullet object is (re)built or re-added: an object that took the
+    // address of one just freed still tells apart from it.
+    uint64_t serial = 0;
 };
 
 // Everything a shape was built from, so a change of fields or scale shows as a difference.
@@ -86,7 +89,21 @@ struct BodyState {
     bool appliedKinematic = false, appliedGravity = true;
     btVector3 preStepVelocity{0, 0, 0};
     btVector3 pendingSpin{0, 0, 0};  // angular velocity to add at the next step
+    // A kinematic body that no pair holds (nothing simulated and no trigger near it: a
+    // flying bird, most steps) sleeps in Bullet, whose step then passes it by. Each step
+    // works out its velocity from its move as Bullet would; its spin, which costs more, only
+    // when asked (SettleSpin), from the pose it turned from.
+    bool paired = false;       // in a pair of the broadphase this step
+    bool spinPending = false;  // the spin of the last step is still to be worked out
+    float spinStep = 0;
+    btTransform spinFrom = btTransform::getIdentity();
+    // Its bounds where it stands, as Bullet reckons them, while known from its last move.
+    bool boundsKnown = false;
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 };
+
+// A quiet kinematic body's spin of the last step, worked out now if it was not yet.
+void SettleSpin(BodyState& b);
 
 // An unordered pair of colliders, by id.
 struct PairKey {

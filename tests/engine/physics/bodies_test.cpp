@@ -105,6 +105,53 @@ TEST_F(BodyTest, AForceOnAKinematicBodyActsOnlyIfItTurnsDynamicBeforeTheNextStep
     EXPECT_EQ(missed->velocity(), Vector3::zero());
 }
 
+// A bird flies by its transform; its velocity and spin are those of its moves, the same
+// whether or not something near it is simulated or a trigger holds it, and it keeps them
+// when it dies and falls.
+TEST_F(BodyTest, AKinematicBodyMovedByItsTransformTakesTheVelocityOfItsMovesIntoItsFall) {
+    const float dt = engine.clock().fixedDeltaTime;
+    enum Near { Nothing, RestingBall, TriggerZone };
+    struct Flown {
+        Vector3 velocity, fallVelocity, fallSpin;
+    };
+    std::vector<Flown> flown;
+    float z = 0;
+    for (Near near : {Nothing, RestingBall, TriggerZone}) {
+        SCOPED_TRACE(near);
+        z += 20;
+        Rigidbody* bird = Ball("bird", {0, 10, z});
+        bird->isKinematic = true;
+        bird->angularDrag = 0;
+        if (near == RestingBall) Ball("resting", {0.5f, 10, z + 1.3f});
+        if (near == TriggerZone) Box("zone", {0, 10, z}, {6, 6, 6})->isTrigger = true;
+        FixedStep();
+        for (int i = 1; i <= 5; ++i) {
+            bird->transform()->SetPosition({0.1f * static_cast<float>(i), 10, z + 0.05f * i});
+            bird->transform()->SetRotation(Quaternion::Euler(0, 3.0f * static_cast<float>(i), 0));
+            FixedStep();
+        }
+        // The spin is not asked for while it flies: the fall must carry it all the same.
+        Flown f{bird->velocity(), {}, {}};
+        EXPECT_NEAR(f.velocity.x, 0.1f / dt, 1e-3f);
+        EXPECT_NEAR(f.velocity.z, 0.05f / dt, 1e-3f);
+
+        bird->isKinematic = false;  // shot
+        bird->useGravity = true;
+        FixedStep();
+        f.fallVelocity = bird->velocity();
+        f.fallSpin = bird->angularVelocity();
+        EXPECT_NEAR(f.fallVelocity.x, 0.1f / dt, 1e-3f);
+        EXPECT_LT(f.fallVelocity.y, 0);
+        EXPECT_NEAR(f.fallSpin.y, 3 * Mathf::Deg2Rad / dt, 1e-3f);
+        flown.push_back(f);
+    }
+    for (size_t i = 1; i < flown.size(); ++i) {
+        EXPECT_EQ(flown[i].velocity, flown[0].velocity) << i;
+        EXPECT_EQ(flown[i].fallVelocity, flown[0].fallVelocity) << i;
+        EXPECT_EQ(flown[i].fallSpin, flown[0].fallSpin) << i;
+    }
+}
+
 TEST_F(BodyTest, ExplosionPushesANearBodyMoreThanAFarOne) {
     Rigidbody* near = Ball("near", {1.5f, 0, 0});
     Rigidbody* far = Ball("far", {-4, 0, 0});

@@ -54,6 +54,38 @@ TEST_F(ContactTest, TriggerSeesACharacterAndASleepingBodyStaysInside) {
     EXPECT_NE(std::find(log->log.begin(), log->log.end(), "enter player"), log->log.end());
 }
 
+// A flying bird meets what lies in its way though nothing simulated moved near it before:
+// it wakes and pushes a body at rest, and a trigger hears it come in.
+TEST_F(ContactTest, AKinematicBodyFlownIntoABodyAtRestOrATriggerMeetsIt) {
+    enum Obstacle { Resting, Zone };
+    for (Obstacle what : {Resting, Zone}) {
+        SCOPED_TRACE(what);
+        const float z = what == Resting ? 0.0f : 30.0f;
+        Box("floor", {0, -0.5f, z}, {20, 1, 4});
+        GameObject* obstacle = nullptr;
+        if (what == Resting) {
+            obstacle = Ball("resting", {0, 0.5f, z}, 0.5f, true)->gameObject();
+        } else {
+            BoxCollider* zone = Box("zone", {0, 0.5f, z}, {1, 1, 1});
+            zone->isTrigger = true;
+            obstacle = zone->gameObject();
+        }
+        auto* log = obstacle->AddComponent<Recorder>();
+        Run(3);  // the ball on the floor falls asleep
+        Rigidbody* bird = Ball("bird", {-6, 0.5f, z}, 0.5f);
+        bird->isKinematic = true;
+        for (int i = 1; i <= 60; ++i) {
+            bird->transform()->SetPosition({-6 + 0.1f * static_cast<float>(i), 0.5f, z});
+            Run(1.0f / 60.0f);
+        }
+        const std::string heard = what == Resting ? "collision bird" : "enter bird";
+        EXPECT_NE(std::find(log->log.begin(), log->log.end(), heard), log->log.end());
+        if (what == Resting) {
+            EXPECT_GT(obstacle->transform()->position().x, 0.3f);
+        }
+    }
+}
+
 TEST_F(ContactTest, CollisionEnterCarriesContactsAndRelativeVelocity) {
     BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
     auto* floorLog = floor->gameObject()->AddComponent<Recorder>();
