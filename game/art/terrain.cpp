@@ -150,6 +150,7 @@ namespace {
 // threads: each row is worked out by one thread alone, exactly as it would be in turn.
 void ShareRows(int rows, const std::function<void(int firstRow, int rowStep)>& fill) {
 #ifdef __EMSCRIPTEN__
+    (void)rows;
     const int threads = 1;  // the browser build has no threads
 #else
     const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
