@@ -287,12 +287,12 @@ TEST_F(QueryTest, RaysFollowTheGroundAsItChanges) {
         {"moved along x and up", [&] { ground->transform()->SetPosition({0, 1, -5}); }, 8, 0,
          1 + 3.2f, 1},
         {"where it no longer is", [] {}, -3, 0, -1, 0},
+        {"switched off", [&] { ground->SetActive(false); }, 8, 0, -1, 0},
+        {"switched on", [&] { ground->SetActive(true); }, 8, 0, 1 + 3.2f, 1},
         {"on a layer the mask leaves out",
          [&] { ground->set_layer(Layers::kIgnoreRaycast); first->Refresh(); }, 8, 0, -1, 0},
         {"back on the default layer",
          [&] { ground->set_layer(Layers::kDefault); first->Refresh(); }, 8, 0, 1 + 3.2f, 1},
-        {"switched off", [&] { ground->SetActive(false); }, 8, 0, -1, 0},
-        {"switched on", [&] { ground->SetActive(true); }, 8, 0, 1 + 3.2f, 1},
         {"a second field above the first",
          [&] {
              second = Slope();
