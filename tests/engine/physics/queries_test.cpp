@@ -267,7 +267,7 @@ TEST_F(QueryTest, ARayMeetsWhicheverComesFirstOfTheGroundAndAnObject) {
 }
 
 // A ray looks at the ground's height field by itself, outside the broadphase's walk: it has to
-// follow the field as it is moved, masked, switched off, joined by a second field and
+// follow the field as it is moved, switched off, masked, joined by a second field and
 // destroyed. Each step leaves the world as the next row expects; a ray straight down at
 // (x, z) reports the height it lands on, or -1 for a miss.
 TEST_F(QueryTest, RaysFollowTheGroundAsItChanges) {
