@@ -249,11 +249,13 @@ void WorldImpl::AddOwnObject(ColliderState& s, Entry::Kind kind, BodyState* ride
     obj->setUserPointer(&s.entry);
     s.body = rider;
     s.object = std::move(obj);
+    if (s.entry.ground) grounds_.push_back(s.object.get());
     world_->addCollisionObject(s.object.get(), btBroadphaseProxy::AllFilter,
                                btBroadphaseProxy::AllFilter);
 }
 
 void WorldImpl::RemoveOwnObject(ColliderState& s) {
+    grounds_.erase(std::remove(grounds_.begin(), grounds_.end(), s.object.get()), grounds_.end());
     world_->removeCollisionObject(s.object.get());
     s.object.reset();
     s.body = nullptr;

@@ -99,6 +99,38 @@ void FillHit(RaycastHit* hit, Collider* c, const btVector3& point, btVector3 nor
 
 }  // namespace
 
+void WorldImpl::GroundRayTest(const btVector3& from, const btVector3& to,
+                              btCollisionWorld::RayResultCallback& cb) const {
+    // With several height fields the broadphase's order decides between equal hits: leave
+    // it to Bullet's own walk.
+    if (grounds_.size() != 1) {
+        world_->rayTest(from, to, cb);
+        return;
+    }
+    btCollisionObject* obj = grounds_.front();
+    auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || !cb.needsCollision(proxy)) return;
+    // The broadphase's own test of the ray against the object's box, as its walk makes it.
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, dir.dot(to - from))) return;
+    btTransform a, b;
+    a.setIdentity();
+    a.setOrigin(from);
+    b.setIdentity();
+    b.setOrigin(to);
+    btCollisionWorld::rayTestSingle(a, b, obj, obj->getCollisionShape(), obj->getWorldTransform(),
+                                    cb);
+}
+
 bool WorldImpl::RayTest(const btVector3& from, const btVector3& to, LayerMask mask,
                         RaycastHit* hit) {
     Sync(false);
@@ -121,11 +153,11 @@ bool WorldImpl::RayTest(const btVector3& from, const btVector3& to, LayerMask ma
             NearestRay probe;
             probe.mask = mask;
             probe.among = NearestRay::Among::Ground;
-            world_->rayTest(from, from.lerp(to, reach), probe);
+            GroundRayTest(from, from.lerp(to, reach), probe);
             walkGround = probe.collider != nullptr;
         }
     }
-    if (walkGround) world_->rayTest(from, to, ground);
+    if (walkGround) GroundRayTest(from, to, ground);
     const NearestRay* cb = &rest;
     if (ground.collider &&
         (!rest.collider || ground.m_closestHitFraction < rest.m_closestHitFraction))

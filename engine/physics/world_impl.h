@@ -38,6 +38,10 @@ public:
 
     // Queries (queries.cpp). `to` is the end of the ray.
     bool RayTest(const btVector3& from, const btVector3& to, LayerMask mask, RaycastHit* hit);
+    // Bullet's ray test among the ground objects only (`cb` filters for them): the same
+    // objects, looked at the same way, without the walk of the broadphase's tree.
+    void GroundRayTest(const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& cb) const;
     bool SphereSweep(const btVector3& from, const btVector3& to, float radius, LayerMask mask,
                      RaycastHit* hit);
     std::vector<Collider*> Overlap(Vector3 position, float radius, LayerMask mask);
@@ -97,6 +101,9 @@ private:
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::unordered_set<PairKey, PairKeyHash> ignored_;
     std::unordered_map<PairKey, PairState, PairKeyHash> touching_;
+    // The Bullet objects of the still height fields, in the order they were added: a ray
+    // that looks only at the ground asks them directly rather than walking the broadphase.
+    std::vector<btCollisionObject*> grounds_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
     std::vector<size_t> posedScratch_;   // and the colliders whose key changed
     // A query's Sync has nothing to do while no transform was written and nothing was

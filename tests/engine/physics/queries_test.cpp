@@ -1,5 +1,6 @@
 // Ray casts, sweeps and overlaps: what they hit and what they report.
 #include <algorithm>
+#include <functional>
 
 #include "physics_fixture.h"
 #include "platform/renderer.h"
@@ -262,6 +263,57 @@ TEST_F(QueryTest, ARayMeetsWhicheverComesFirstOfTheGroundAndAnObject) {
             EXPECT_EQ(hit.point, bare.point);
         }
         box->gameObject()->SetActive(false);
+    }
+}
+
+// A ray looks at the ground's height field by itself, outside the broadphase's walk: it has to
+// follow the field as it is moved, switched off, masked, joined by a second field and
+// destroyed. Each step leaves the world as the next row expects; a ray straight down at
+// (x, z) reports the height it lands on, or -1 for a miss.
+TEST_F(QueryTest, RaysFollowTheGroundAsItChanges) {
+    TerrainCollider* first = Slope();
+    GameObject* ground = first->gameObject();
+    TerrainCollider* second = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x, z;
+        float height;
+        int field;  // 1 or 2: which one is hit
+    };
+    const Case cases[] = {
+        {"where it was made", [] {}, 0, 0, 2, 1},
+        {"beside it", [] {}, 8, 0, -1, 0},
+        {"moved along x and up", [&] { ground->transform()->SetPosition({0, 1, -5}); }, 8, 0,
+         1 + 3.2f, 1},
+        {"where it no longer is", [] {}, -3, 0, -1, 0},
+        {"switched off", [&] { ground->SetActive(false); }, 8, 0, -1, 0},
+        {"switched on", [&] { ground->SetActive(true); }, 8, 0, 1 + 3.2f, 1},
+        {"on a layer the mask leaves out",
+         [&] { ground->set_layer(Layers::kIgnoreRaycast); first->Refresh(); }, 8, 0, -1, 0},
+        {"back on the default layer",
+         [&] { ground->set_layer(Layers::kDefault); first->Refresh(); }, 8, 0, 1 + 3.2f, 1},
+        {"a second field above the first",
+         [&] {
+             second = Slope();
+             second->transform()->SetPosition({0, 2, -2});
+         },
+         8, 0, 2 + 3.2f, 2},
+        {"where only the first is", [] {}, 8, -4, 1 + 3.2f, 1},
+        {"the second field under the first",
+         [&] { second->transform()->SetPosition({0, 0, -2}); }, 8, 0, 1 + 3.2f, 1},
+        {"the first destroyed", [&] { Destroy(ground); FixedStep(); }, 8, 0, 3.2f, 2},
+        {"a step later", [&] { FixedStep(); }, 2, 0, 0.8f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        RaycastHit hit;
+        bool found = Physics::Raycast({c.x, 50, c.z}, {0, -1, 0}, hit, 100);
+        ASSERT_EQ(found, c.height >= 0);
+        if (!found) continue;
+        EXPECT_NEAR(hit.point.y, c.height, 1e-3f);
+        EXPECT_EQ(hit.collider, c.field == 1 ? first : second);
     }
 }
 
