@@ -107,8 +107,7 @@ void HeadlessRun::Start(const Options& o) {
     // Everything drawn from the run's seed starts from it here, before the first frame: the
     // game's random numbers, the effects' (which read the seed of the engine's settings when
     // they first emit) and the test ad network's fill draws.
-    e.randomState() = seed;
-    const_cast<ws::EngineConfig&>(e.config()).seed = seed;
+    e.Reseed(seed);
     if (game.ads) game.ads->Reseed(seed);
     s.pilot = game.input->AddSource(std::make_unique<Autopilot>(
         BotSettings{.skill = o.botSkill, .reckless = o.botReckless, .seed = o.seed}));

@@ -92,6 +92,12 @@ public:
     LogSink& log() { return log_; }
     Clock& clock() { return clock_; }
     uint64_t& randomState() { return random_; }
+    // Starts every draw of the run from `seed`: the game's random numbers and the seed the
+    // effects read when they first emit. A built scene can be played with any seed this way.
+    void Reseed(uint64_t seed) {
+        random_ = seed;
+        config_.seed = seed;
+    }
 
     // Subsystems, found by their concrete type.
     template <typename T>
