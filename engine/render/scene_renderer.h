@@ -116,12 +116,13 @@ private:
     bool UseWorld(const View& v, const Item& first, const Aabb& reach);
 
     // What a world program is compiled for: shadow taps (0, 1, 4), a texture, flat normals,
-    // no lighting, any lamps (up to four, counted by a uniform). Each is built when first
-    // needed; null when it does not build (the reason in `error`, else logged once).
+    // no lighting, the number of lamps (0-4; lit per pixel, one program serves one to four).
+    // Each is built when first needed; null when it does not build (the reason in `error`,
+    // else logged once).
     struct WorldVariant {
         int taps = 0;
         bool textured = false, flat = true, unlit = false;
-        bool lamps = false;
+        int lamps = 0;
         bool vertexLit = false;
     };
     const Program* World(const WorldVariant& w, std::string* error = nullptr);
@@ -130,7 +131,7 @@ private:
                const std::string& defines = {});
     unsigned int CloudNoise();
 
-    static constexpr int kWorldVariants = 3 * 2 * 2 * 2 * 2 * 2;
+    static constexpr int kWorldVariants = 3 * 2 * 2 * 2 * 5 * 2;
     Program worlds_[kWorldVariants], depth_, sky_, particles_;
     const Program* world_ = nullptr;  // current while a view is drawn
     // Which view each world program last had its uniforms for, by a count of views drawn.
