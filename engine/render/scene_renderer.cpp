@@ -111,16 +111,20 @@ bool SceneRenderer::Ready(Program& p, const char* name, const char* vertex, cons
 
 const Program* SceneRenderer::World(const WorldVariant& w, std::string* error) {
     const int slot = w.taps <= 0 ? 0 : w.taps == 1 ? 1 : 2;
-    const int points = std::clamp(w.points, 0, 4);
-    const int index = ((((slot * 2 + w.textured) * 2 + w.flat) * 2 + w.unlit) * 5 + points) * 2 + w.vertexLit;
+    const bool vertexLit = w.vertexLit && slot == 0;
+    // Lit per pixel, a loop over a uniform count costs next to nothing and saves a compile per
+    // number of lamps; lit at the corners, the fixed count keeps the vertex work lean.
+    const int lamps = std::clamp(w.lamps, 0, 4), slotLamps = vertexLit ? lamps : std::min(lamps, 1);
+    const int index = ((((slot * 2 + w.textured) * 2 + w.flat) * 2 + w.unlit) * 5 + slotLamps) * 2 + vertexLit;
     Program& p = worlds_[index];
     if (p.built()) return &p;
     static const int kTaps[3] = {0, 1, 4};
     const std::string defines = "#define SHADOW_TAPS " + std::to_string(kTaps[slot]) + "\n#define TEXTURED " +
                                 std::to_string(int{w.textured}) + "\n#define FLAT " + std::to_string(int{w.flat}) +
                                 "\n#define UNLIT " + std::to_string(int{w.unlit}) + "\n#define POINT_LIGHTS " +
-                                std::to_string(points) + "\n#define VERTEX_LIT " +
-                                std::to_string(int{w.vertexLit && slot == 0}) + "\n";
+                                std::to_string(int{lamps > 0}) + "\n#define LAMP_COUNT " +
+                                (vertexLit ? std::to_string(lamps) : std::string("uPointCount")) +
+                                "\n#define VERTEX_LIT " + std::to_string(int{vertexLit}) + "\n";
     return Ready(p, "world", shaders::kWorldVertex, shaders::kWorldFragment, error, defines) ? &p : nullptr;
 }
 
@@ -418,7 +422,7 @@ bool SceneRenderer::UseWorld(const View& v, const Item& first, const Aabb& reach
                             .textured = first.texture != nullptr,
                             .flat = first.flat,
                             .unlit = first.unlit,
-                            .points = count,
+                            .lamps = count,
                             .vertexLit = vertexLighting_ && shadowTaps_ == 0};
     const Program* p = World(want);
     if (!p) return false;
@@ -446,6 +450,7 @@ bool SceneRenderer::UseWorld(const View& v, const Item& first, const Aabb& reach
         glUniform4f(p->Uniform(kPos[i]), l.position.x, l.position.y, l.position.z, l.range);
         glUniform3f(p->Uniform(kColor[i]), l.color.r, l.color.g, l.color.b);
     }
+    if (count > 0) glUniform1i(p->Uniform("uPointCount"), count);
     glUniform1f(p->Uniform("uEmission"), first.emission);
     if (want.textured) {
         glActiveTexture(GL_TEXTURE0);

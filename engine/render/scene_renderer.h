@@ -116,12 +116,13 @@ private:
     bool UseWorld(const View& v, const Item& first, const Aabb& reach);
 
     // What a world program is compiled for: shadow taps (0, 1, 4), a texture, flat normals,
-    // no lighting, the number of lamps (0-4). Each is built when first needed; null when it
-    // does not build (the reason in `error`, else logged once).
+    // no lighting, the number of lamps (0-4; lit per pixel, one program serves one to four).
+    // Each is built when first needed; null when it does not build (the reason in `error`,
+    // else logged once).
     struct WorldVariant {
         int taps = 0;
         bool textured = false, flat = true, unlit = false;
-        int points = 0;
+        int lamps = 0;
         bool vertexLit = false;
     };
     const Program* World(const WorldVariant& w, std::string* error = nullptr);

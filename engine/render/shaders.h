@@ -36,15 +36,16 @@ namespace ws::render::shaders {
 
 // The world's light at a point: sun (times the shadow), sky and ground light, and the lamps.
 #define WS_WORLD_LIGHT_GLSL                                                                   \
-    "#if POINT_LIGHTS > 0\n"                                                                  \
+    "#if POINT_LIGHTS\n"                                                                      \
     "uniform vec4 uPointPos[4];\n"                                                            \
     "uniform vec3 uPointColor[4];\n"                                                          \
+    "uniform int uPointCount;\n"                                                              \
     "#endif\n"                                                                                \
     "vec3 WorldLight(vec3 n, vec3 world, float shadow) {\n"                                   \
     "    float sun = max(dot(n, -uSunDir), 0.0) * shadow;\n"                                  \
     "    vec3 light = uSunColor * sun + mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n" \
-    "#if POINT_LIGHTS > 0\n"                                                                  \
-    "    for (int i = 0; i < POINT_LIGHTS; ++i) {\n"                                          \
+    "#if POINT_LIGHTS\n"                                                                      \
+    "    for (int i = 0; i < LAMP_COUNT; ++i) {\n"                                            \
     "        vec3 l = uPointPos[i].xyz - world;\n"                                            \
     "        float d = length(l);\n"                                                          \
     "        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);\n"                        \
@@ -56,7 +57,8 @@ namespace ws::render::shaders {
 
 // Compiled per variant, so that a software rasteriser runs no branch a batch never takes:
 // SHADOW_TAPS (0, 1, 4), TEXTURED (a texture whose clear texels cut holes), FLAT (the face's
-// own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (how many lamps reach in),
+// own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (whether any lamp reaches in)
+// and LAMP_COUNT (how many: a number, or uPointCount where one program serves one to four),
 // VERTEX_LIT (light and fog at the corners, for the low quality; never with shadows).
 inline constexpr const char* kWorldVertex = "#version 330 core\n" WS_LIGHTING_GLSL WS_WORLD_LIGHT_GLSL R"(
 layout(location = 0) in vec3 aPos;
