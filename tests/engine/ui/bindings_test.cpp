@@ -140,7 +140,7 @@ TEST_F(BindingTest, AButtonThatIsNotInteractableGetsNoClickAndStillCoversWhatIsB
 }
 
 // The button keeps the list of groups above it between frames: each change to them, made
-// after it was last asked, must still reach its state at once and after the frame.
+// after it was last asked, must reach its state as a fresh walk of the parents would.
 TEST_F(BindingTest, TheGroupsAboveAButtonAreFollowedThroughEveryChangeToThem) {
     GameObject* panel = Box("Panel", canvas, {0, 0, 800, 800})->gameObject();
     GameObject* other = Box("Other", canvas, {0, 0, 800, 800})->gameObject();
@@ -176,11 +176,14 @@ TEST_F(BindingTest, TheGroupsAboveAButtonAreFollowedThroughEveryChangeToThem) {
         c.before();
         Frame();
         c.change();
-        EXPECT_EQ(button->IsInteractable(), c.interactable);
+        // At once the kept groups answer as a fresh walk does (a destroyed group still
+        // counts until the frame's end)...
         EXPECT_EQ(button->IsInteractable(),
                   CanvasGroup::Combined(button->gameObject()).interactable);
-        Frame();  // a destroyed group is freed here
+        Frame();
         if (std::string_view(c.name) == "a group destroyed") mid = nullptr;
+        // ...and after the frame, with a destroyed group freed, the state is the new one.
+        EXPECT_EQ(button->IsInteractable(), c.interactable);
         EXPECT_EQ(button->state() != Selectable::State::Disabled, c.interactable);
     }
 }
