@@ -8,6 +8,7 @@
 // over earlier ones, and the pointer hits the topmost raycast target under it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +128,32 @@ public:
     };
     // What the groups on `go` and its parents add up to (enabled groups only).
     static State Combined(const GameObject* go);
+
+    CanvasGroup() { ++made_; }
+    CanvasGroup(const CanvasGroup& other) : Component(other), alpha(other.alpha),
+        interactable(other.interactable), blocksRaycasts(other.blocksRaycasts),
+        ignoreParentGroups(other.ignoreParentGroups) { ++made_; }
+    CanvasGroup& operator=(const CanvasGroup&) = default;
+    ~CanvasGroup() override { ++made_; }
+    // Changes whenever a group is made or freed anywhere: a kept list of groups is stale.
+    static uint64_t madeOrFreed() { return made_; }
+
+private:
+    static inline thread_local uint64_t made_ = 0;
+};
+
+// The canvas groups above one object, kept between asks: the parents are walked each time
+// (a glance per parent) but their components are looked through again only when the parent
+// chain changed or a group was made or freed somewhere. The groups' fields, switches and
+// destroys are read at every ask.
+class CanvasGroupsAbove {
+public:
+    CanvasGroup::State Combined(const GameObject* go);
+
+private:
+    uint64_t made_ = ~uint64_t{0};
+    std::vector<const Transform*> chain_;                   // go's transform up to its root
+    std::vector<std::pair<size_t, CanvasGroup*>> groups_;  // by level in chain_, then order
 };
 
 // Clips drawing and pointer hits of its subtree to its rectangle (a scroll view's window).
@@ -295,6 +322,9 @@ public:
 protected:
     void ApplyTint();
     bool pressed_ = false;
+
+private:
+    mutable CanvasGroupsAbove groupsAbove_;
 };
 
 class Button final : public Selectable, public IPointerClickHandler {

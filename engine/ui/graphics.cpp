@@ -30,6 +30,36 @@ CanvasGroup::State CanvasGroup::Combined(const GameObject* go) {
     return s;
 }
 
+CanvasGroup::State CanvasGroupsAbove::Combined(const GameObject* go) {
+    // Still the same parents, and no group came or went since the list was made?
+    bool same = made_ == CanvasGroup::madeOrFreed();
+    size_t level = 0;
+    for (const Transform* t = go ? go->transform() : nullptr; same && t; t = t->parent(), ++level)
+        same = level < chain_.size() && chain_[level] == t;
+    if (!same || level != chain_.size()) {
+        made_ = CanvasGroup::madeOrFreed();
+        chain_.clear();
+        groups_.clear();
+        for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+            for (const auto& c : t->gameObject()->components())
+                if (c->type() == TypeOf<CanvasGroup>())
+                    groups_.emplace_back(chain_.size(), static_cast<CanvasGroup*>(c.get()));
+            chain_.push_back(t);
+        }
+    }
+    CanvasGroup::State s;
+    size_t stopAfter = chain_.size();
+    for (const auto& [at, g] : groups_) {
+        if (at > stopAfter) break;
+        if (g->engineState(ws::EngineOnly()).destroying || !g->enabled()) continue;
+        s.alpha *= g->alpha;
+        s.interactable = s.interactable && g->interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+        if (g->ignoreParentGroups) stopAfter = at;
+    }
+    return s;
+}
+
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
     t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
 }

@@ -17,7 +17,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::Combined(gameObject()).interactable;
+    return interactable && isActiveAndEnabled() && groupsAbove_.Combined(gameObject()).interactable;
 }
 
 Selectable::State Selectable::state() const {

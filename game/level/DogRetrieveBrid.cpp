@@ -21,6 +21,5 @@ void DogRetrieveBrid::UpdateRetrievedBirds(int totalBirds) {
 }
 
 void DogRetrieveBrid::Redraw() {
-    if (!displayText) return;
-    displayText->text = std::to_string(birdsRetrieved) + "/" + std::to_string(dogBirdRetrieved);
+    readout_.Show(displayText.get(), birdsRetrieved, dogBirdRetrieved);
 }

@@ -1,6 +1,7 @@
 // The play screen's fetched-birds counter: birds the dog delivered over the fetch target.
 #pragma once
 
+#include "game/common/CountReadout.h"
 #include "platform/component.h"
 #include "platform/ui.h"
 
@@ -22,4 +23,5 @@ public:
 
 private:
     void Redraw();
+    CountReadout readout_;
 };

@@ -23,6 +23,5 @@ void TotalBirdHits::UpdateBirdHitCount(int totalBird) {
 }
 
 void TotalBirdHits::Redraw() {
-    if (!displayText) return;
-    displayText->text = std::to_string(totalHitBirds) + "/" + std::to_string(birdsCondition);
+    readout_.Show(displayText.get(), totalHitBirds, birdsCondition);
 }

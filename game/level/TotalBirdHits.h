@@ -1,6 +1,7 @@
 // The play screen's hunted-birds counter: "hunted/target" on its own text widget.
 #pragma once
 
+#include "game/common/CountReadout.h"
 #include "platform/component.h"
 #include "platform/ui.h"
 
@@ -22,4 +23,5 @@ public:
 
 private:
     void Redraw();
+    CountReadout readout_;
 };

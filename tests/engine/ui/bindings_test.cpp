@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui_fixture.h"
@@ -134,6 +136,55 @@ TEST_F(BindingTest, AButtonThatIsNotInteractableGetsNoClickAndStillCoversWhatIsB
         Frame();
         Click({150, 120});
         EXPECT_EQ(Calls(), std::vector<std::string>{"Manager.Load_Level1()"});
+    }
+}
+
+// The button keeps the list of groups above it between frames: each change to them, made
+// after it was last asked, must reach its state as a fresh walk of the parents would.
+TEST_F(BindingTest, TheGroupsAboveAButtonAreFollowedThroughEveryChangeToThem) {
+    GameObject* panel = Box("Panel", canvas, {0, 0, 800, 800})->gameObject();
+    GameObject* other = Box("Other", canvas, {0, 0, 800, 800})->gameObject();
+    other->AddComponent<CanvasGroup>()->interactable = false;
+    auto* outer = canvas->AddComponent<CanvasGroup>();
+    CanvasGroup* mid = nullptr;
+    struct Case {
+        const char* name;
+        std::function<void()> before, change;
+        bool interactable;
+    };
+    const Case cases[] = {
+        {"a field of a group", [] {}, [&] { mid->interactable = false; }, false},
+        {"a group switched off", [&] { mid->interactable = false; },
+         [&] { mid->set_enabled(false); }, true},
+        {"a group that ignores its parents", [&] { outer->interactable = false; },
+         [&] { mid->ignoreParentGroups = true; }, true},
+        {"a group added on the way up", [] {},
+         [&] { button->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"a new parent under a group that blocks", [] {},
+         [&] { button->transform()->SetParent(other->transform(), false); }, false},
+        {"a group destroyed", [&] { mid->interactable = false; }, [&] { Destroy(mid); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Fresh groups that all let the button be used, a case's start, and one frame.
+        button->transform()->SetParent(panel->transform(), false);
+        for (CanvasGroup* g : button->gameObject()->GetComponents<CanvasGroup>()) Destroy(g);
+        if (mid) Destroy(mid);
+        Frame();
+        mid = panel->AddComponent<CanvasGroup>();
+        outer->interactable = true;
+        c.before();
+        Frame();
+        c.change();
+        // At once the kept groups answer as a fresh walk does (a destroyed group still
+        // counts until the frame's end)...
+        EXPECT_EQ(button->IsInteractable(),
+                  CanvasGroup::Combined(button->gameObject()).interactable);
+        Frame();
+        if (std::string_view(c.name) == "a group destroyed") mid = nullptr;
+        // ...and after the frame, with a destroyed group freed, the state is the new one.
+        EXPECT_EQ(button->IsInteractable(), c.interactable);
+        EXPECT_EQ(button->state() != Selectable::State::Disabled, c.interactable);
     }
 }
 

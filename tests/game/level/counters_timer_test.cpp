@@ -15,6 +15,9 @@ namespace {
 
 class CountersTest : public LevelTest {
 protected:
+    ws::Text* TextWidget(const std::string& path) const {
+        return Object(path)->GetComponent<ws::Text>();
+    }
     void SetUp() override {
         scenes_->hunt = 10;
         scenes_->points = 100;
@@ -54,6 +57,28 @@ TEST_F(CountersTest, ShowWhatTheScoringCodeReports) {
         EXPECT_EQ(TextOf(c.path), c.shown) << c.path << " after a frame";
     }
     EXPECT_EQ(LogCount("-23"), 1u);
+}
+
+// A counter shows its figures after every frame, whoever changed them or wrote over its text.
+TEST_F(CountersTest, ShowTheirFiguresAfterAnyFrameWhateverChangedThem) {
+    struct Case {
+        const char* path;
+        std::function<void()> change;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Canvas/Play/Hits", [] { TotalBirdHits::instance->totalHitBirds = 4; }, "4/10"},
+        {"Canvas/Play/Hits", [] { TotalBirdHits::instance->birdsCondition = 12; }, "4/12"},
+        {"Canvas/Play/Hits", [this] { TextWidget("Canvas/Play/Hits")->text = "?"; }, "4/12"},
+        {"Canvas/Play/Fetched", [] { DogRetrieveBrid::instance->dogBirdRetrieved = 5; }, "0/5"},
+        {"Canvas/Play/Fetched", [this] { TextWidget("Canvas/Play/Fetched")->text = ""; }, "0/5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        c.change();
+        Frames(1);
+        EXPECT_EQ(TextOf(c.path), c.shown);
+    }
 }
 
 // Only the countdown ends a level; a met target does not.
