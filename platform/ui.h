@@ -133,7 +133,7 @@ public:
     CanvasGroup(const CanvasGroup& other) : Component(other), alpha(other.alpha),
         interactable(other.interactable), blocksRaycasts(other.blocksRaycasts),
         ignoreParentGroups(other.ignoreParentGroups) { ++made_; }
-    CanvasGroup& operator=(const CanvasGroup&) = default;
+    CanvasGroup& operator=(const CanvasGroup&) = delete;
     ~CanvasGroup() override { ++made_; }
     // Changes whenever a group is made or freed anywhere: a kept list of groups is stale.
     static uint64_t madeOrFreed() { return made_; }
