@@ -352,6 +352,9 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
     std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) {
         return requests[a.front()].timer > requests[b.front()].timer;
     });
+    std::vector<size_t> groupOf(requests.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (size_t i : groups[g]) groupOf[i] = g;
 
     Pipes pipes;
     if (!pipes.Open(std::max(1u, jobs))) {
@@ -382,8 +385,7 @@ std::vector<RunOutcome> PlayRuns(const std::vector<RunRequest>& requests, unsign
     };
     auto builderOf = [&](size_t run) -> Builder* {
         for (auto& [pid, b] : builders)
-            for (size_t i : groups[b.group])
-                if (i == run) return &b;
+            if (b.group == groupOf[run]) return &b;
         return nullptr;
     };
     auto handle = [&](const Pipes::Event& ev) {

@@ -128,6 +128,12 @@ public:
     };
     // What the groups on `go` and its parents add up to (enabled groups only).
     static State Combined(const GameObject* go);
+    // This group's share of `s` (a group met on the way up).
+    void AddTo(State& s) const {
+        s.alpha *= alpha;
+        s.interactable = s.interactable && interactable;
+        s.blocksRaycasts = s.blocksRaycasts && blocksRaycasts;
+    }
 
     CanvasGroup() { ++made_; }
     CanvasGroup(const CanvasGroup& other) : Component(other), alpha(other.alpha),

@@ -20,9 +20,7 @@ CanvasGroup::State CanvasGroup::Combined(const GameObject* go) {
             if (c->type() != TypeOf<CanvasGroup>() || c->engineState(ws::EngineOnly()).destroying) continue;
             auto* g = static_cast<CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
-            s.alpha *= g->alpha;
-            s.interactable = s.interactable && g->interactable;
-            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+            g->AddTo(s);
             stop = stop || g->ignoreParentGroups;
         }
         if (stop) break;
@@ -52,9 +50,7 @@ CanvasGroup::State CanvasGroupsAbove::Combined(const GameObject* go) {
     for (const auto& [at, g] : groups_) {
         if (at > stopAfter) break;
         if (g->engineState(ws::EngineOnly()).destroying || !g->enabled()) continue;
-        s.alpha *= g->alpha;
-        s.interactable = s.interactable && g->interactable;
-        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+        g->AddTo(s);
         if (g->ignoreParentGroups) stopAfter = at;
     }
     return s;
