@@ -12,10 +12,39 @@ namespace ws {
 
 enum class Space { Self, World };
 
+class Transform;
+
+// The transforms one module mirrors (the physics world), and which of them were written or
+// given a new parent since it last looked: each write of a watched transform notes it once,
+// so the module's look costs what moved, not what exists. A transform is watched by at most
+// one list; one that is destroyed leaves it on its own, and a list that goes first lets its
+// transforms go.
+class TransformLog {
+public:
+    TransformLog() = default;
+    TransformLog(const TransformLog&) = delete;
+    TransformLog& operator=(const TransformLog&) = delete;
+    ~TransformLog();
+    // False when another list already watches it (then this one cannot see its writes).
+    bool Watch(Transform* t);
+    bool Watches(const Transform* t) const;
+    // The watched transforms written since the last Clear, each once, in the order of their
+    // first write; a slot is null where one of them was destroyed since.
+    const std::vector<Transform*>& written() const { return written_; }
+    void Clear();
+
+private:
+    friend class Transform;
+    void Note(Transform* t);
+    void Forget(Transform* t);
+    std::vector<Transform*> watched_, written_;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
     Transform(const Transform& o);
+    ~Transform() override;
     static void Reflect(TypeBuilder<Transform>& t);
 
     Vector3 localPosition() const { return localPosition_; }
@@ -83,6 +112,7 @@ public:
     void SetParentInternal(Transform* p) {
         parent_ = p;
         stamp_ = ++anyWrite_;
+        if (log_ && writtenAt_ == kNotListed) log_->Note(this);
         GameObject::HierarchyChanged();
     }
 
@@ -94,9 +124,16 @@ private:
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
     uint64_t stamp_ = 0;
+    // The list that watches it (never copied with the transform), and where it stands in
+    // that list's watched and written ones.
+    friend class TransformLog;
+    static constexpr uint32_t kNotListed = ~0u;
+    TransformLog* log_ = nullptr;
+    uint32_t watchedAt_ = kNotListed, writtenAt_ = kNotListed;
     void Bump() {
         ++version_;
         stamp_ = ++anyWrite_;
+        if (log_ && writtenAt_ == kNotListed) log_->Note(this);
     }
     static inline thread_local uint64_t anyWrite_ = 0;
 };

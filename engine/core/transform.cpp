@@ -13,7 +13,49 @@ Transform::Transform(const Transform& o)
       localRotation_(o.localRotation_),
       localScale_(o.localScale_) {}
 
+Transform::~Transform() {
+    if (log_) log_->Forget(this);
+}
+
 void Transform::Reflect(TypeBuilder<Transform>&) {}
+
+TransformLog::~TransformLog() {
+    for (Transform* t : watched_) {
+        t->log_ = nullptr;
+        t->watchedAt_ = t->writtenAt_ = Transform::kNotListed;
+    }
+}
+
+bool TransformLog::Watch(Transform* t) {
+    if (t->log_) return t->log_ == this;
+    t->log_ = this;
+    t->watchedAt_ = static_cast<uint32_t>(watched_.size());
+    watched_.push_back(t);
+    return true;
+}
+
+bool TransformLog::Watches(const Transform* t) const { return t->log_ == this; }
+
+void TransformLog::Note(Transform* t) {
+    t->writtenAt_ = static_cast<uint32_t>(written_.size());
+    written_.push_back(t);
+}
+
+void TransformLog::Clear() {
+    for (Transform* t : written_)
+        if (t) t->writtenAt_ = Transform::kNotListed;
+    written_.clear();
+}
+
+void TransformLog::Forget(Transform* t) {
+    // Its slot among the written ones stays, empty, so the others keep their places.
+    if (t->writtenAt_ != Transform::kNotListed) written_[t->writtenAt_] = nullptr;
+    Transform* last = watched_.back();
+    watched_[t->watchedAt_] = last;
+    last->watchedAt_ = t->watchedAt_;
+    watched_.pop_back();
+    t->log_ = nullptr;
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;

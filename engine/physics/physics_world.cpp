@@ -4,6 +4,7 @@
 #include "engine/core/engine_access.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/world_impl.h"
 
@@ -120,6 +121,7 @@ void WorldImpl::Add(Collider* c) {
     s->isController = s->kind == ColliderState::Shape::Controller;
     s->index = colliders_.size();
     c->physicsState(ws::EngineOnly()) = s.get();
+    Hold(s->transform, s.get(), nullptr);
     colliders_.push_back(std::move(s));
     Changed();
 }
@@ -133,6 +135,7 @@ void WorldImpl::Remove(Collider* c) {
     for (uint64_t other : s->ignoredWith)
         ignored_.erase(id < other ? PairKey{id, other} : PairKey{other, id});
     size_t i = s->index;
+    Unhold(s->transform, s, nullptr);
     c->physicsState(ws::EngineOnly()) = nullptr;
     std::swap(colliders_[i], colliders_.back());
     colliders_[i]->index = i;
@@ -156,6 +159,7 @@ void WorldImpl::Add(Rigidbody* rb) {
     b->body->setUserPointer(&b->entry);
     b->poseKey = KeysOf(rb->transform()).pose;
     rb->physicsState(ws::EngineOnly()) = b.get();
+    Hold(b->transform, nullptr, b.get());
     bodies_.push_back(std::move(b));
     // Colliders below it may now belong to it rather than to a body further up.
     for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
@@ -173,6 +177,7 @@ void WorldImpl::Remove(Rigidbody* rb) {
         }
     RemoveFromWorld(*b);
     size_t i = b->index;
+    Unhold(b->transform, nullptr, b);
     rb->physicsState(ws::EngineOnly()) = nullptr;
     std::swap(bodies_[i], bodies_.back());
     bodies_[i]->index = i;
@@ -206,6 +211,7 @@ void WorldImpl::Attach(ColliderState& s) {
     ChainKeys keys = KeysOf(c->transform());
     s.poseKey = keys.pose;
     s.chainKey = keys.chain;
+    WatchChain(c->transform());  // its parents may be new
     if (!s.shape) return;  // nothing to collide with until the fields change
     if (s.isController) {
         AddOwnObject(s, Entry::Controller, nullptr);
@@ -214,7 +220,7 @@ void WorldImpl::Attach(ColliderState& s) {
     } else if (body) {
         body->compound->addChildShape(RelativePose(s, body->rb), s.shape.get());
         body->children.push_back(&s);
-        body->dirty = true;
+        Dirty(*body);
         s.body = body;
     } else {
         AddOwnObject(s, Entry::Static, nullptr);
@@ -228,7 +234,7 @@ void WorldImpl::Detach(ColliderState& s) {
         b->compound->removeChildShape(s.shape.get());
         b->children.erase(std::remove(b->children.begin(), b->children.end(), &s),
                           b->children.end());
-        b->dirty = true;
+        Dirty(*b);
     }
     s.body = nullptr;
 }
@@ -347,6 +353,7 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
     uint64_t pose = KeysOf(rb->transform()).pose;
     if (pose == b.poseKey) return;
     b.poseKey = pose;
+    WatchChain(b.rb->transform());  // a new parent shows as a new pose
     // Moved through its transform: a kinematic body's velocity comes from the move, a
     // dynamic body is put there and keeps its velocity.
     btTransform tf = BodyWorldPose(rb);
@@ -366,56 +373,133 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
 
 // --- keeping Bullet in step ---
 
+// --- the written-transform log ---
+
+void WorldImpl::WatchChain(Transform* t) {
+    for (; t && logWhole_; t = t->parent())
+        if (!log_.Watches(t) && !log_.Watch(t)) logWhole_ = false;
+}
+
+void WorldImpl::Hold(const Transform* t, ColliderState* s, BodyState* b) {
+    Held& h = held_[t];
+    if (s) h.colliders.push_back(s);
+    if (b) h.bodies.push_back(b);
+    WatchChain(const_cast<Transform*>(t));
+}
+
+void WorldImpl::Unhold(const Transform* t, ColliderState* s, BodyState* b) {
+    auto it = held_.find(t);
+    if (it == held_.end()) return;
+    Held& h = it->second;
+    h.colliders.erase(std::remove(h.colliders.begin(), h.colliders.end(), s), h.colliders.end());
+    h.bodies.erase(std::remove(h.bodies.begin(), h.bodies.end(), b), h.bodies.end());
+    if (h.colliders.empty() && h.bodies.empty()) held_.erase(it);
+}
+
+namespace {
+void SetBit(std::vector<uint64_t>& bits, size_t i) {
+    if (i / 64 < bits.size()) bits[i / 64] |= uint64_t{1} << (i % 64);
+}
+// Calls f(i) for each set bit, in increasing order.
+template <class F>
+void ForEachBit(const std::vector<uint64_t>& bits, F&& f) {
+    for (size_t w = 0; w < bits.size(); ++w)
+        for (uint64_t v = bits[w]; v; v &= v - 1)
+            f(w * 64 + static_cast<size_t>(std::countr_zero(v)));
+}
+}  // namespace
+
+// What a written transform moves: what it holds and what its watched children hold. Every
+// parent of a held transform is watched, so the walk never misses one.
+void WorldImpl::MarkBelow(const Transform* t) {
+    if (auto it = held_.find(t); it != held_.end()) {
+        for (ColliderState* s : it->second.colliders) SetBit(colliderMarks_, s->index);
+        for (BodyState* b : it->second.bodies) SetBit(bodyMarks_, b->index);
+    }
+    for (const Transform* c : t->children())
+        if (log_.Watches(c)) MarkBelow(c);
+}
+
+void WorldImpl::MarkBody(BodyState& b) { SetBit(bodyMarks_, b.index); }
+
+// --- keeping Bullet in step ---
+
+void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
+    const size_t i = s.index;
+    uint64_t& pose = poseScratch_[i];
+    pose = s.poseKey;
+    if (!s.needsAttach) {
+        bool inCompound = s.body && !s.object;
+        if (moved) {
+            ChainKeys keys = KeysOf(s.transform);
+            pose = keys.pose;
+            if (keys.chain != s.chainKey) {
+                s.needsAttach = true;
+            } else if (keys.pose != s.poseKey) {
+                if (!SameShapeKey(s, inCompound)) s.needsAttach = true;
+            } else {
+                moved = false;
+            }
+        }
+        // Fields only: the scale is the one the shape was built for.
+        if (full && !moved && !s.needsAttach && !SameShapeKey(s, inCompound, true))
+            s.needsAttach = true;
+    }
+    if (s.needsAttach) {
+        Attach(s);
+        pose = s.poseKey;
+    }
+    if (pose != s.poseKey) posedScratch_.push_back(i);
+}
+
 void WorldImpl::Sync(bool full) {
     const uint64_t writes = Transform::anyWrite();
-    if (!full && writes == syncedWrites_ && structure_ == syncedStructure_) return;
-    // Only what was written since the last look can have moved; the rest costs a glance at
-    // its transforms' stamps.
+    const bool restructured = structure_ != syncedStructure_;
+    if (!full && !restructured &&
+        (logWhole_ ? log_.written().empty() : writes == syncedWrites_))
+        return;
+    // Only what was written since the last look can have moved. After a change of what is
+    // registered (or before the first look) every chain is looked at; otherwise the log
+    // tells what was written.
+    const bool lookAtAll = restructured || !logWhole_ || syncedWrites_ == ~0ull;
     const uint64_t since = syncedWrites_ == ~0ull ? 0 : syncedWrites_;
     // Taken before the work: anything written meanwhile makes the next query look again.
     syncedWrites_ = writes;
     syncedStructure_ = structure_;
+    colliderMarks_.assign((colliders_.size() + 63) / 64, 0);
+    bodyMarks_.assign((bodies_.size() + 63) / 64, 0);
+    if (!lookAtAll)
+        for (const Transform* t : log_.written())
+            if (t) MarkBelow(t);
+    log_.Clear();
+    auto marked = [](const std::vector<uint64_t>& bits, size_t i) {
+        return (bits[i / 64] >> (i % 64)) & 1;
+    };
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
-    std::vector<uint64_t>& poses = poseScratch_;
-    poses.resize(colliders_.size());
-    std::vector<size_t>& posed = posedScratch_;  // those whose pose key changed, in order
-    posed.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderState& s = *colliders_[i];
-        bool moved = MovedSince(s.transform, since);
-        poses[i] = s.poseKey;
-        if (!s.needsAttach) {
-            bool inCompound = s.body && !s.object;
-            if (moved) {
-                ChainKeys keys = KeysOf(s.transform);
-                poses[i] = keys.pose;
-                if (keys.chain != s.chainKey) {
-                    s.needsAttach = true;
-                } else if (keys.pose != s.poseKey) {
-                    if (!s.hasKey || ComputeShapeKey(s, inCompound) != s.key) s.needsAttach = true;
-                } else {
-                    moved = false;
-                }
-            }
-            if (full && !moved && !s.needsAttach) {
-                // Fields only: the scale is the one the shape was built for.
-                Vector3 scale{static_cast<float>(s.key[0]), static_cast<float>(s.key[1]),
-                              static_cast<float>(s.key[2])};
-                if (!s.hasKey || ComputeShapeKey(s, inCompound, &scale) != s.key)
-                    s.needsAttach = true;
-            }
-        }
-        if (s.needsAttach) {
-            Attach(s);
-            poses[i] = s.poseKey;
-        }
-        if (poses[i] != s.poseKey) posed.push_back(i);
+    poseScratch_.resize(colliders_.size());
+    posedScratch_.clear();  // those whose pose key changed, in order
+    if (lookAtAll) {
+        for (auto& c : colliders_) SyncCollider(*c, full, MovedSince(c->transform, since));
+    } else if (full) {
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            SyncCollider(*colliders_[i], true, marked(colliderMarks_, i));
+    } else {
+        ForEachBit(colliderMarks_, [&](size_t i) { SyncCollider(*colliders_[i], false, true); });
     }
-    for (auto& b : bodies_) SyncBody(*b, full, MovedSince(b->transform, since));
-    for (size_t i : posed) {
+    // Bodies: those marked were written, or had colliders come or go just now.
+    if (lookAtAll) {
+        for (auto& b : bodies_) SyncBody(*b, full, MovedSince(b->transform, since));
+    } else if (full) {
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            SyncBody(*bodies_[i], true, marked(bodyMarks_, i));
+    } else {
+        ForEachBit(bodyMarks_, [&](size_t i) { SyncBody(*bodies_[i], false, true); });
+    }
+    for (size_t i : posedScratch_) {
         ColliderState& s = *colliders_[i];
-        if (poses[i] == s.poseKey || !s.shape) continue;
-        s.poseKey = poses[i];
+        const uint64_t pose = poseScratch_[i];
+        if (pose == s.poseKey || !s.shape) continue;
+        s.poseKey = pose;
         if (s.object) {
             MoveOwnObject(s);
         } else if (BodyState* b = s.body; b && s.collider->gameObject() != b->rb->gameObject()) {

@@ -71,6 +71,19 @@ private:
     void RemoveFromWorld(BodyState& b);
     void MoveOwnObject(ColliderState& s);
     void ForgetPairs(const Collider* c);
+    // The written-transform log: which transforms are watched, and what each one holds.
+    void WatchChain(Transform* t);
+    void Hold(const Transform* t, ColliderState* s, BodyState* b);
+    void Unhold(const Transform* t, ColliderState* s, BodyState* b);
+    void MarkBelow(const Transform* t);
+    void MarkBody(BodyState& b);
+    void Dirty(BodyState& b) {
+        b.dirty = true;
+        MarkBody(b);
+    }
+    // One collider brought up to date; `moved` says its chain was written since the last
+    // look. Fills poseScratch_ and posedScratch_.
+    void SyncCollider(ColliderState& s, bool full, bool moved);
     void WriteBack();
     void MarkPairedBodies();
     void KinematicBeforeStep(BodyState& b, float dt);
@@ -106,6 +119,18 @@ private:
     std::vector<btCollisionObject*> grounds_;
     std::vector<uint64_t> poseScratch_;  // Sync's per-collider pose keys, kept to save allocations
     std::vector<size_t> posedScratch_;   // and the colliders whose key changed
+    // The transforms of the colliders and bodies and all their parents are watched, so a sync
+    // reads what was written from the log rather than looking at every collider's chain.
+    // Each watched transform that holds a collider or body maps to them.
+    struct Held {
+        std::vector<ColliderState*> colliders;
+        std::vector<BodyState*> bodies;
+    };
+    std::unordered_map<const Transform*, Held> held_;
+    TransformLog log_;
+    bool logWhole_ = true;  // false once a transform could not be watched: look at every chain
+    // The colliders and bodies to visit in this sync, by index, one bit each.
+    std::vector<uint64_t> colliderMarks_, bodyMarks_;
     // A query's Sync has nothing to do while no transform was written and nothing was
     // registered, removed or marked for rebuilding since the last one.
     void Changed() { ++structure_; }
