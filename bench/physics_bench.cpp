@@ -1,5 +1,5 @@
-// Physics costs: ray casts against a hunting field (terrain and moving bodies), and one
-// fixed step of a pile of bodies.
+// Physics costs: ray casts against a hunting field (terrain and moving bodies), a ray after
+// one object moved among many still ones, and one fixed step of a pile of bodies.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -118,5 +118,31 @@ void BM_Step200Bodies(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Step200Bodies)->Unit(benchmark::kMicrosecond);
+
+// One box moved, then a short ray, among N still boxes: what a query pays to catch up with
+// one write. It should not grow with N.
+void BM_RayAfterOneMoveAmongStillBoxes(benchmark::State& state) {
+    Engine engine;
+    engine.Add(std::make_unique<PhysicsWorld>());
+    const int still = static_cast<int>(state.range(0));
+    for (int i = 0; i < still; ++i) {
+        GameObject* go = engine.CreateObject("Still");
+        go->transform()->SetPosition({static_cast<float>(i % 40) * 3, 0,
+                                      50 + static_cast<float>(i / 40) * 3});
+        go->AddComponent<BoxCollider>();
+    }
+    GameObject* mover = engine.CreateObject("Mover");
+    mover->AddComponent<BoxCollider>();
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    int n = 0, hits = 0;
+    for (auto _ : state) {
+        mover->transform()->SetPosition({0, 0, 5 + static_cast<float>(++n % 8) * 0.1f});
+        hits += Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RayAfterOneMoveAmongStillBoxes)->Arg(100)->Arg(1000);
 
 }  // namespace
