@@ -127,8 +127,8 @@ void BM_RayAfterOneMoveAmongStillBoxes(benchmark::State& state) {
     const int still = static_cast<int>(state.range(0));
     for (int i = 0; i < still; ++i) {
         GameObject* go = engine.CreateObject("Still");
-        go->transform()->SetPosition({static_cast<float>(i % 40) * 3, 0,
-                                      50 + static_cast<float>(i / 40) * 3});
+        go->transform()->SetPosition(
+            {static_cast<float>(i % 40) * 3, 0, 50 + static_cast<float>(i / 40) * 3});
         go->AddComponent<BoxCollider>();
     }
     GameObject* mover = engine.CreateObject("Mover");

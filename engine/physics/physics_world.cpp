@@ -436,14 +436,18 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
             if (keys.chain != s.chainKey) {
                 s.needsAttach = true;
             } else if (keys.pose != s.poseKey) {
-                if (!SameShapeKey(s, inCompound)) s.needsAttach = true;
+                if (!s.hasKey || ComputeShapeKey(s, inCompound) != s.key) s.needsAttach = true;
             } else {
                 moved = false;
             }
         }
-        // Fields only: the scale is the one the shape was built for.
-        if (full && !moved && !s.needsAttach && !SameShapeKey(s, inCompound, true))
-            s.needsAttach = true;
+        if (full && !moved && !s.needsAttach) {
+            // Fields only: the scale is the one the shape was built for.
+            Vector3 scale{static_cast<float>(s.key[0]), static_cast<float>(s.key[1]),
+                          static_cast<float>(s.key[2])};
+            if (!s.hasKey || ComputeShapeKey(s, inCompound, &scale) != s.key)
+                s.needsAttach = true;
+        }
     }
     if (s.needsAttach) {
         Attach(s);
@@ -455,8 +459,7 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
 void WorldImpl::Sync(bool full) {
     const uint64_t writes = Transform::anyWrite();
     const bool restructured = structure_ != syncedStructure_;
-    if (!full && !restructured &&
-        (logWhole_ ? log_.written().empty() : writes == syncedWrites_))
+    if (!full && !restructured && (logWhole_ ? log_.written().empty() : writes == syncedWrites_))
         return;
     // Only what was written since the last look can have moved. After a change of what is
     // registered (or before the first look) every chain is looked at; otherwise the log
@@ -472,29 +475,25 @@ void WorldImpl::Sync(bool full) {
         for (const Transform* t : log_.written())
             if (t) MarkBelow(t);
     log_.Clear();
-    auto marked = [](const std::vector<uint64_t>& bits, size_t i) {
-        return (bits[i / 64] >> (i % 64)) & 1;
+    // Visits what this sync looks at (every one, or the marked ones), in the list's order,
+    // telling whether its chain was written.
+    auto visit = [&](auto& list, const std::vector<uint64_t>& marks, auto&& sync) {
+        if (lookAtAll) {
+            for (auto& x : list) sync(*x, MovedSince(x->transform, since));
+        } else if (full) {
+            for (size_t i = 0; i < list.size(); ++i)
+                sync(*list[i], (marks[i / 64] >> (i % 64)) & 1);
+        } else {
+            ForEachBit(marks, [&](size_t i) { sync(*list[i], true); });
+        }
     };
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
     poseScratch_.resize(colliders_.size());
     posedScratch_.clear();  // those whose pose key changed, in order
-    if (lookAtAll) {
-        for (auto& c : colliders_) SyncCollider(*c, full, MovedSince(c->transform, since));
-    } else if (full) {
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            SyncCollider(*colliders_[i], true, marked(colliderMarks_, i));
-    } else {
-        ForEachBit(colliderMarks_, [&](size_t i) { SyncCollider(*colliders_[i], false, true); });
-    }
+    visit(colliders_, colliderMarks_,
+          [&](ColliderState& s, bool moved) { SyncCollider(s, full, moved); });
     // Bodies: those marked were written, or had colliders come or go just now.
-    if (lookAtAll) {
-        for (auto& b : bodies_) SyncBody(*b, full, MovedSince(b->transform, since));
-    } else if (full) {
-        for (size_t i = 0; i < bodies_.size(); ++i)
-            SyncBody(*bodies_[i], true, marked(bodyMarks_, i));
-    } else {
-        ForEachBit(bodyMarks_, [&](size_t i) { SyncBody(*bodies_[i], false, true); });
-    }
+    visit(bodies_, bodyMarks_, [&](BodyState& b, bool moved) { SyncBody(b, full, moved); });
     for (size_t i : posedScratch_) {
         ColliderState& s = *colliders_[i];
         const uint64_t pose = poseScratch_[i];
