@@ -135,7 +135,7 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
                                std::vector<ControllerColliderHit>& hits) {
     ColliderState* s = cc->physicsState(ws::EngineOnly());
-    if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) {
+    if (!SameShapeKey(*s, false)) {
         s->needsAttach = true;
         Changed();
     }
@@ -212,7 +212,7 @@ CollisionFlags WorldImpl::Move(CharacterController* cc, Vector3 motion,
 
 bool WorldImpl::Grounded(const CharacterController* cc) {
     ColliderState* s = const_cast<CharacterController*>(cc)->physicsState(ws::EngineOnly());
-    if (!s->hasKey || ComputeShapeKey(*s, false) != s->key) {
+    if (!SameShapeKey(*s, false)) {
         s->needsAttach = true;
         Changed();
     }

@@ -436,18 +436,14 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
             if (keys.chain != s.chainKey) {
                 s.needsAttach = true;
             } else if (keys.pose != s.poseKey) {
-                if (!s.hasKey || ComputeShapeKey(s, inCompound) != s.key) s.needsAttach = true;
+                if (!SameShapeKey(s, inCompound)) s.needsAttach = true;
             } else {
                 moved = false;
             }
         }
-        if (full && !moved && !s.needsAttach) {
-            // Fields only: the scale is the one the shape was built for.
-            Vector3 scale{static_cast<float>(s.key[0]), static_cast<float>(s.key[1]),
-                          static_cast<float>(s.key[2])};
-            if (!s.hasKey || ComputeShapeKey(s, inCompound, &scale) != s.key)
-                s.needsAttach = true;
-        }
+        // Fields only: the scale is the one the shape was built for.
+        if (full && !moved && !s.needsAttach && !SameShapeKey(s, inCompound, true))
+            s.needsAttach = true;
     }
     if (s.needsAttach) {
         Attach(s);

@@ -134,54 +134,85 @@ ColliderState::Shape ShapeOf(const Collider* c) {
     return Shape::None;
 }
 
-ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* knownScale) {
+namespace {
+// Hands each value a shape is built from, in the key's order, to `put`; stops early when
+// `put` returns false. The key and its in-place check share this one list.
+template <class Put>
+void PutShapeFields(const ColliderState& s, bool onBody, const Vector3* scale, Put&& put) {
     using Shape = ColliderState::Shape;
-    ShapeKey k{};
-    size_t n = 0;
-    auto put = [&](double v) { k[n++] = v; };
     const Collider* c = s.collider;
-    Vector3 scale = knownScale ? *knownScale : c->transform()->lossyScale();
-    put(scale.x), put(scale.y), put(scale.z);
-    put(c->center.x), put(c->center.y), put(c->center.z);
-    put(onBody), put(c->isTrigger), put(s.revision);
+    if (scale && !(put(scale->x) && put(scale->y) && put(scale->z))) return;
+    if (!(put(c->center.x) && put(c->center.y) && put(c->center.z) && put(onBody) &&
+          put(c->isTrigger) && put(s.revision)))
+        return;
     switch (s.kind) {
         case Shape::Box: {
             auto* b = static_cast<const BoxCollider*>(c);
-            put(1), put(b->size.x), put(b->size.y), put(b->size.z);
+            put(1) && put(b->size.x) && put(b->size.y) && put(b->size.z);
             break;
         }
         case Shape::Sphere:
-            put(2), put(static_cast<const SphereCollider*>(c)->radius);
+            put(2) && put(static_cast<const SphereCollider*>(c)->radius);
             break;
         case Shape::Capsule: {
             auto* cap = static_cast<const CapsuleCollider*>(c);
-            put(3), put(cap->radius), put(cap->height), put(cap->direction);
+            put(3) && put(cap->radius) && put(cap->height) && put(cap->direction);
             break;
         }
         case Shape::Controller: {
             auto* cc = static_cast<const CharacterController*>(c);
-            put(4), put(cc->radius), put(cc->height);
+            put(4) && put(cc->radius) && put(cc->height);
             break;
         }
         case Shape::Mesh: {
             auto* mc = static_cast<const MeshCollider*>(c);
             if (mc->sharedMesh) mc->sharedMesh->Make();  // art named now, made for its first use
             const Mesh* m = mc->sharedMesh.get();
-            put(5), put(PtrBits(m)), put(mc->convex);
-            if (m) put(static_cast<double>(m->revision)), put(static_cast<double>(m->vertices.size()));
+            // A mesh that comes or goes changes the pointer, so the count of values read
+            // never differs between two keys that agree so far.
+            if (put(5) && put(PtrBits(m)) && put(mc->convex) && m)
+                put(static_cast<double>(m->revision)) &&
+                    put(static_cast<double>(m->vertices.size()));
             break;
         }
         case Shape::Terrain: {
             auto* tc = static_cast<const TerrainCollider*>(c);
-            put(6), put(tc->samplesX), put(tc->samplesZ), put(tc->size.x), put(tc->size.y);
-            put(tc->size.z), put(PtrBits(tc->heights.data())),
-                put(static_cast<double>(tc->heights.size())), put(tc->alternateDiagonals);
+            put(6) && put(tc->samplesX) && put(tc->samplesZ) && put(tc->size.x) &&
+                put(tc->size.y) && put(tc->size.z) && put(PtrBits(tc->heights.data())) &&
+                put(static_cast<double>(tc->heights.size())) && put(tc->alternateDiagonals);
             break;
         }
         case Shape::None:
             break;
     }
+}
+}  // namespace
+
+ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* knownScale) {
+    ShapeKey k{};
+    size_t n = 0;
+    Vector3 scale = knownScale ? *knownScale : s.collider->transform()->lossyScale();
+    PutShapeFields(s, onBody, &scale, [&](double v) {
+        k[n++] = v;
+        return true;
+    });
     return k;
+}
+
+bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown) {
+    if (!s.hasKey) return false;
+    Vector3 scale;
+    size_t n = 3;  // a known scale is the one the shape was built for: nothing to compare
+    if (!scaleKnown) {
+        n = 0;
+        scale = s.collider->transform()->lossyScale();
+    }
+    bool same = true;
+    PutShapeFields(s, onBody, scaleKnown ? nullptr : &scale, [&](double v) {
+        same = v == s.key[n++];
+        return same;
+    });
+    return same;
 }
 
 void BuildShape(ColliderState& s, bool onBody) {

@@ -157,6 +157,10 @@ btTransform BodyWorldPose(const Rigidbody* rb);
 ColliderState::Shape ShapeOf(const Collider* c);
 // `scale`, when given, stands for the transform's (the caller knows it has not changed).
 ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* scale = nullptr);
+// Whether the collider's key as it would be computed now equals the one it holds (false
+// when it holds none), read in place. `scaleKnown` skips the scale (the caller knows it is
+// the one the key holds).
+bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown = false);
 // Builds s.shape for the object's current scale; leaves it empty when the fields make no
 // shape (an empty mesh, too few heights).
 void BuildShape(ColliderState& s, bool onBody);
