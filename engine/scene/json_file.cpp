@@ -1,10 +1,9 @@
 // Reading content files, and the small vocabulary of load errors.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/scene/scene_doc.h"
 
@@ -17,6 +16,19 @@ Origin Below(const Origin& at, std::string_view open, std::string_view part, std
     o.path.reserve(at.path.size() + open.size() + part.size() + close.size());
     o.path.append(at.path).append(open).append(part).append(close);
     return o;
+}
+
+// The whole file in one string, read straight from the C library: a level reads some two
+// hundred files while it loads, and a stream's set-up costs more than most of them.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[1 << 14];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 }  // namespace
 
@@ -54,11 +66,8 @@ bool ContentFileExists(const std::string& root, const std::string& relPath) {
 }
 
 Json ReadJsonFile(const std::string& root, const std::string& relPath) {
-    std::ifstream in(std::filesystem::path(root) / relPath, std::ios::binary);
-    if (!in) Fail({relPath, ""}, "cannot be read");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string text = buf.str();
+    std::string text;
+    if (!ReadWholeFile(std::filesystem::path(root) / relPath, text)) Fail({relPath, ""}, "cannot be read");
     if (Json quick; ReadJsonQuickly(text, quick)) return quick;
     try {
         return Json::parse(text);
