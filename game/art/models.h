@@ -106,6 +106,7 @@ std::shared_ptr<Mesh> MakeMuzzleFlash();
 Vector3 GunMuzzle(const std::string& type);
 // The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
 // providers of meshes and of the pulse's glowing material.
+MeshMaker LauncherMeshMaker(const std::string& name);
 void RegisterLauncherArt();
 // A gun icon's size in pixels.
 inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
