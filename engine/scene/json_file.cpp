@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <set>
 
 #include "engine/scene/scene_doc.h"
 
@@ -32,6 +34,19 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
 }
 }  // namespace
 
+const std::string FileName::kNone;
+
+FileName::FileName(std::string_view name) {
+    // Kept until the process ends: the names are few, and an error made from a place may
+    // outlive the load that named it.
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard lock(guard);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    name_ = &*it;
+}
+
 Origin Origin::Key(std::string_view key) const { return Below(*this, path.empty() ? "" : ".", key, ""); }
 
 Origin Origin::Index(size_t i) const { return Below(*this, "[", std::to_string(i), "]"); }
@@ -39,7 +54,7 @@ Origin Origin::Index(size_t i) const { return Below(*this, "[", std::to_string(i
 Origin Origin::Quoted(std::string_view key) const { return Below(*this, "[\"", key, "\"]"); }
 
 void Fail(const Origin& at, std::string_view what) {
-    std::string m = at.file;
+    std::string m = at.file.str();
     if (!at.path.empty()) m += ": " + at.path;
     m += ": ";
     m += what;
