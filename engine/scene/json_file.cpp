@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 
 #include "engine/scene/scene_doc.h"
 
@@ -20,9 +20,16 @@ Origin Below(const Origin& at, std::string_view open, std::string_view part, std
     return o;
 }
 
+// `rel` under `root`, joined as the path library joins them (an absolute `rel` stands for
+// itself), without taking either apart into components.
+std::string InFolder(const std::string& root, const std::string& rel) {
+    if (root.empty() || (!rel.empty() && rel.front() == '/')) return rel;
+    return root.back() == '/' ? root + rel : root + '/' + rel;
+}
+
 // The whole file in one string, read straight from the C library: a level reads some two
 // hundred files while it loads, and a stream's set-up costs more than most of them.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+bool ReadWholeFile(const std::string& path, std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     char chunk[1 << 14];
@@ -76,13 +83,13 @@ bool IsSafeName(std::string_view name) {
 }
 
 bool ContentFileExists(const std::string& root, const std::string& relPath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(root) / relPath, ec);
+    struct stat info {};
+    return ::stat(InFolder(root, relPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 Json ReadJsonFile(const std::string& root, const std::string& relPath) {
     std::string text;
-    if (!ReadWholeFile(std::filesystem::path(root) / relPath, text)) Fail({relPath, ""}, "cannot be read");
+    if (!ReadWholeFile(InFolder(root, relPath), text)) Fail({relPath, ""}, "cannot be read");
     if (Json quick; ReadJsonQuickly(text, quick)) return quick;
     try {
         return Json::parse(text);
