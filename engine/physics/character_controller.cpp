@@ -74,7 +74,9 @@ bool Blocks(const WorldImpl& w, const Collider* c, const CharacterController* cc
 bool MayBlock(const btBroadphaseProxy* proxy, const CharacterController* cc) {
     const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!e || e->kind == Entry::Trigger || e->collider == cc) return false;
-    return e->kind != Entry::Body || !e->body->children.empty();
+    if (e->kind == Entry::Body) return !e->body->children.empty();
+    ReadyForQuery(proxy);
+    return true;
 }
 
 struct SweepHit final : btCollisionWorld::ConvexResultCallback {

@@ -17,7 +17,9 @@ bool MayHit(const btBroadphaseProxy* proxy, LayerMask mask) {
     const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!e || e->kind == Entry::Trigger) return false;
     if (e->kind == Entry::Body) return !e->body->children.empty();
-    return mask.Contains(e->collider->gameObject()->layer());
+    if (!mask.Contains(e->collider->gameObject()->layer())) return false;
+    ReadyForQuery(proxy);
+    return true;
 }
 
 bool Accepts(const Collider* c, LayerMask mask) {

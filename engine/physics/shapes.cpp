@@ -40,6 +40,28 @@ std::unique_ptr<btCollisionShape> MakeCapsule(float r, float h, int axis) {
     }
 }
 
+// A still triangle mesh whose tree is built the first time a query or a step reaches it:
+// a level's rocks and ponds mostly wait a while for the first thing to come near, and a run
+// that ends before then never builds them. The tree is Bullet's own, built from the same
+// triangles and bounds, so what it answers is the same as an eager one's.
+class LazyMeshShape final : public btBvhTriangleMeshShape {
+public:
+    explicit LazyMeshShape(btStridingMeshInterface* triangles)
+        : btBvhTriangleMeshShape(triangles, true, false) {}
+
+    // Bullet's own accessors are not const; the tree is the shape's cache of its triangles.
+    void Ready() const {
+        auto* self = const_cast<LazyMeshShape*>(this);
+        if (!self->getOptimizedBvh()) self->buildOptimizedBvh();
+    }
+    // Contacts (the step's and the overlap tests') come through here.
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& lo,
+                             const btVector3& hi) const override {
+        Ready();
+        btBvhTriangleMeshShape::processAllTriangles(callback, lo, hi);
+    }
+};
+
 bool MeshUsable(const Mesh* m) {
     if (!m || m->indices.size() < 3 || m->vertices.empty()) return false;
     return std::all_of(m->indices.begin(), m->indices.end(),
@@ -67,7 +89,7 @@ void BuildMesh(ColliderState& s, const MeshCollider& mc, Vector3 scale, bool onB
         s.triangles->addTriangleIndices(static_cast<int>(m->indices[i]),
                                         static_cast<int>(m->indices[i + 1]),
                                         static_cast<int>(m->indices[i + 2]));
-    s.shape = std::make_unique<btBvhTriangleMeshShape>(s.triangles.get(), true);
+    s.shape = std::make_unique<LazyMeshShape>(s.triangles.get());
 }
 
 void BuildTerrain(ColliderState& s, const TerrainCollider& tc, Vector3 scale) {
@@ -243,6 +265,14 @@ void BuildShape(ColliderState& s, bool onBody) {
         BuildTerrain(s, *tc, scale);
     }
     if (s.shape) s.shape->setUserPointer(&s);
+}
+
+void ReadyForQuery(const btBroadphaseProxy* proxy) {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = obj ? obj->getCollisionShape() : nullptr;
+    // Every triangle mesh shape of the world is made by BuildMesh.
+    if (shape && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        static_cast<const LazyMeshShape*>(shape)->Ready();
 }
 
 Collider* ColliderOf(const btCollisionObject* obj, int child) {

@@ -165,6 +165,11 @@ bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown = false);
 // shape (an empty mesh, too few heights).
 void BuildShape(ColliderState& s, bool onBody);
 
+// Readies the shape of a proxy's object for a ray or a sweep, which Bullet walks without
+// asking the shape (a mesh's tree is built when first reached: shapes.cpp). Every ray and
+// sweep callback calls it for each object it lets through.
+void ReadyForQuery(const btBroadphaseProxy* proxy);
+
 // The collider a hit on `obj` stands for; `child` is the compound child index, or -1.
 Collider* ColliderOf(const btCollisionObject* obj, int child);
 // The collider behind a wrapper, walking up through compound children and triangles.

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,9 @@ public:
     std::shared_ptr<Asset> Find(const std::string& kind, const std::string& name);
 
 private:
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> assets_;
-    std::map<std::string, std::vector<Assets::Provider>> providers_;
+    // By kind, then by name: a look-up copies neither.
+    std::map<std::string, std::unordered_map<std::string, std::shared_ptr<Asset>>, std::less<>> assets_;
+    std::map<std::string, std::vector<Assets::Provider>, std::less<>> providers_;
 };
 
 }  // namespace ws::scene

@@ -12,7 +12,7 @@ AssetRegistry& AssetRegistry::Of(Engine& engine) {
 void AssetRegistry::Register(const std::string& kind, const std::string& name,
                              std::shared_ptr<Asset> a) {
     if (a && a->name.empty()) a->name = name;
-    assets_[{kind, name}] = std::move(a);
+    assets_[kind][name] = std::move(a);
 }
 
 void AssetRegistry::AddProvider(const std::string& kind, Assets::Provider p) {
@@ -20,8 +20,8 @@ void AssetRegistry::AddProvider(const std::string& kind, Assets::Provider p) {
 }
 
 std::shared_ptr<Asset> AssetRegistry::Find(const std::string& kind, const std::string& name) {
-    auto key = std::make_pair(kind, name);
-    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    if (auto kit = assets_.find(kind); kit != assets_.end())
+        if (auto it = kit->second.find(name); it != kit->second.end()) return it->second;
     auto pit = providers_.find(kind);
     if (pit == providers_.end()) return nullptr;
     for (auto& provider : pit->second) {

@@ -1,10 +1,11 @@
 // Reading content files, and the small vocabulary of load errors.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <limits>
-#include <sstream>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
 
 #include "engine/scene/scene_doc.h"
 
@@ -18,7 +19,40 @@ Origin Below(const Origin& at, std::string_view open, std::string_view part, std
     o.path.append(at.path).append(open).append(part).append(close);
     return o;
 }
+
+// `rel` under `root`, joined as the path library joins them (an absolute `rel` stands for
+// itself), without taking either apart into components.
+std::string InFolder(const std::string& root, const std::string& rel) {
+    if (root.empty() || (!rel.empty() && rel.front() == '/')) return rel;
+    return root.back() == '/' ? root + rel : root + '/' + rel;
+}
+
+// The whole file in one string, read straight from the C library: a level reads some two
+// hundred files while it loads, and a stream's set-up costs more than most of them.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[1 << 14];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
 }  // namespace
+
+const std::string FileName::kNone;
+
+FileName::FileName(std::string_view name) {
+    // Kept until the process ends: the names are few, and an error made from a place may
+    // outlive the load that named it.
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard lock(guard);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    name_ = &*it;
+}
 
 Origin Origin::Key(std::string_view key) const { return Below(*this, path.empty() ? "" : ".", key, ""); }
 
@@ -27,7 +61,7 @@ Origin Origin::Index(size_t i) const { return Below(*this, "[", std::to_string(i
 Origin Origin::Quoted(std::string_view key) const { return Below(*this, "[\"", key, "\"]"); }
 
 void Fail(const Origin& at, std::string_view what) {
-    std::string m = at.file;
+    std::string m = at.file.str();
     if (!at.path.empty()) m += ": " + at.path;
     m += ": ";
     m += what;
@@ -49,16 +83,13 @@ bool IsSafeName(std::string_view name) {
 }
 
 bool ContentFileExists(const std::string& root, const std::string& relPath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(root) / relPath, ec);
+    struct stat info {};
+    return ::stat(InFolder(root, relPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 Json ReadJsonFile(const std::string& root, const std::string& relPath) {
-    std::ifstream in(std::filesystem::path(root) / relPath, std::ios::binary);
-    if (!in) Fail({relPath, ""}, "cannot be read");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string text = buf.str();
+    std::string text;
+    if (!ReadWholeFile(InFolder(root, relPath), text)) Fail({relPath, ""}, "cannot be read");
     if (Json quick; ReadJsonQuickly(text, quick)) return quick;
     try {
         return Json::parse(text);

@@ -17,16 +17,24 @@ bool IsObjectKey(std::string_view k) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), k) != std::end(kObjectKeys);
 }
 
-Vector3 ReadVector3(const Json& j, const Origin& at) {
+// The readers below take the place of the object holding the value and the value's key:
+// the key's own place is named only when a message needs it.
+Vector3 ReadVector3(const Json& j, const Origin& object, std::string_view key) {
+    float v[3];
+    if (j.is_array() && j.size() == 3 && TryFloat(j[0], v[0]) && TryFloat(j[1], v[1]) &&
+        TryFloat(j[2], v[2]))
+        return {v[0], v[1], v[2]};
+    const Origin at = object.Key(key);
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
         !j[2].is_number())
         Fail(at, "expected an array of 3 numbers, got " + Describe(j));
     return {FloatOf(j[0], at.Index(0)), FloatOf(j[1], at.Index(1)), FloatOf(j[2], at.Index(2))};
 }
 
-std::string ReadString(const Json& j, const Origin& at, bool allowEmpty = false) {
+std::string ReadString(const Json& j, const Origin& object, std::string_view key,
+                       bool allowEmpty = false) {
     if (!j.is_string() || (!allowEmpty && j.get_ref<const std::string&>().empty()))
-        Fail(at, "expected a non-empty string, got " + Describe(j));
+        Fail(object.Key(key), "expected a non-empty string, got " + Describe(j));
     return j.get<std::string>();
 }
 
@@ -137,7 +145,7 @@ void DocReader::ReadChain(const std::string& name, SceneTree& tree, std::vector<
             Fail(top.Key(key), "unknown key; a scene has \"extends\", \"objects\", \"overrides\"");
 
     std::string base = implicitBase;
-    if (doc.contains("extends")) base = ReadString(doc["extends"], top.Key("extends"));
+    if (doc.contains("extends")) base = ReadString(doc["extends"], top, "extends");
     chain.push_back(name);
     if (!base.empty()) ReadChain(base, tree, chain, {}, top.Key("extends"));
 
@@ -194,7 +202,7 @@ std::unique_ptr<Node> DocReader::ParseObject(const Json& j, const Origin& at, co
         for (auto& [key, v] : j.items())
             if (!IsObjectKey(key) && key != "prefab" && key != "set")
                 Fail(at.Key(key), "unknown key for a prefab placement");
-        node = ReadPrefab(ReadString(j["prefab"], at.Key("prefab")), tree, at.Key("prefab"));
+        node = ReadPrefab(ReadString(j["prefab"], at, "prefab"), tree, at.Key("prefab"));
     } else {
         for (auto& [key, v] : j.items())
             if (!IsObjectKey(key)) Fail(at.Key(key), "unknown key for an object");
@@ -221,8 +229,8 @@ std::unique_ptr<Node> DocReader::ParseObject(const Json& j, const Origin& at, co
 
 void DocReader::ApplyProps(Node& node, const Json& j, const Origin& at, const Scope* scope,
                            SceneTree& tree, bool isOverride) {
-    if (j.contains("name")) node.name = ReadString(j["name"], at.Key("name"));
-    if (j.contains("tag")) node.tag = ReadString(j["tag"], at.Key("tag"));
+    if (j.contains("name")) node.name = ReadString(j["name"], at, "name");
+    if (j.contains("tag")) node.tag = ReadString(j["tag"], at, "tag");
     if (j.contains("layer")) {
         const Json& l = j["layer"];
         int layer = -1;
@@ -239,9 +247,9 @@ void DocReader::ApplyProps(Node& node, const Json& j, const Origin& at, const Sc
             Fail(at.Key("active"), "expected true or false, got " + Describe(j["active"]));
         node.active = j["active"].get<bool>();
     }
-    if (j.contains("position")) node.position = ReadVector3(j["position"], at.Key("position"));
-    if (j.contains("rotation")) node.euler = ReadVector3(j["rotation"], at.Key("rotation"));
-    if (j.contains("scale")) node.scale = ReadVector3(j["scale"], at.Key("scale"));
+    if (j.contains("position")) node.position = ReadVector3(j["position"], at, "position");
+    if (j.contains("rotation")) node.euler = ReadVector3(j["rotation"], at, "rotation");
+    if (j.contains("scale")) node.scale = ReadVector3(j["scale"], at, "scale");
     if (j.contains("components"))
         ApplyComponents(node, j["components"], at.Key("components"), scope, isOverride);
     if (j.contains("children")) {
@@ -266,7 +274,7 @@ void DocReader::ApplyComponents(Node& node, const Json& list, const Origin& at, 
         Origin oc = at.Index(i);
         RequireObject(c, oc, "a component {\"type\": ...}");
         if (!c.contains("type")) Fail(oc, "expected a component \"type\"");
-        std::string typeName = ReadString(c["type"], oc.Key("type"));
+        std::string typeName = ReadString(c["type"], oc, "type");
         const TypeInfo* type = FindType(typeName);
         if (!type) Fail(oc.Key("type"), "unknown component type \"" + typeName + "\"");
 

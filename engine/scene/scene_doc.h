@@ -21,9 +21,25 @@ namespace ws::scene {
 // Ordered, so overrides apply and errors report in the order the file gives them.
 using Json = nlohmann::ordered_json;
 
+// A content file's name as the places in it carry it. A load names thousands of places in
+// a few hundred files, so each name is kept once for the run and a copy is a pointer.
+class FileName {
+public:
+    FileName() = default;
+    FileName(std::string_view name);
+    FileName(const std::string& name) : FileName(std::string_view(name)) {}
+    FileName(const char* name) : FileName(std::string_view(name)) {}
+    const std::string& str() const { return *name_; }
+    operator const std::string&() const { return *name_; }
+
+private:
+    const std::string* name_ = &kNone;
+    static const std::string kNone;
+};
+
 // Where a value was written: a file under the content folder and a JSON path in it.
 struct Origin {
-    std::string file;  // "scenes/Level3.json"
+    FileName file;     // "scenes/Level3.json"
     std::string path;  // "objects[3].components[0].timer"
     Origin Key(std::string_view key) const;
     Origin Index(size_t i) const;

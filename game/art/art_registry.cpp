@@ -127,10 +127,8 @@ MeshRecipe RecipeNamed(const std::string& name) {
         if (p[2] == "WingL" || p[2] == "WingR") return [=] { return MakeBirdWing(p[1], p[2] == "WingL"); };
     }
     if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return [=] { return MakeGun(p[1]); };
-    // The firearm family's and the props' meshes are small: made at once, so that an unknown
-    // name is known as such.
-    if (auto m = MakeFirearmMesh(name)) return [m] { return m; };
-    if (auto prop = MakePropMesh(name)) return [prop] { return prop; };
+    if (MeshMaker make = FirearmMeshMaker(name)) return make;
+    if (MeshMaker make = PropMeshMaker(name)) return make;
     return nullptr;
 }
 
@@ -251,6 +249,13 @@ std::shared_ptr<Sprite> MakeSpriteNamed(const std::string& name) {
 
 }  // namespace
 
+std::shared_ptr<Mesh> NameMesh(const std::string& name, std::function<std::shared_ptr<Mesh>()> make) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    mesh->maker = std::move(make);
+    return mesh;
+}
+
 std::string PoolMeshName(const GroundLook& g, int pool) {
     if (&g == &MeadowLook()) return "Scenery/Pond";
     return std::string("Scenery/Pool/") + g.name + "/" + std::to_string(pool);
@@ -264,11 +269,7 @@ std::string PoolMaterialName(const GroundLook& g) {
 void RegisterArt() {
     Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
         MeshRecipe recipe = RecipeNamed(n);
-        if (!recipe) return nullptr;
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = n;
-        mesh->maker = std::move(recipe);
-        return mesh;
+        return recipe ? NameMesh(n, std::move(recipe)) : nullptr;
     });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMaterialNamed(n); });
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeTextureNamed(n); });

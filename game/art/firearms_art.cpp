@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "game/art/mesh_builder.h"
 #include "game/art/models.h"
@@ -212,26 +211,19 @@ std::shared_ptr<Mesh> Thumper() {
     return b.Build("Gun/Thumper");
 }
 
-using Maker = std::shared_ptr<Mesh> (*)();
-const std::map<std::string, Maker>& Makers() {
-    static const std::map<std::string, Maker> m = {
-        {"Gun/Pistol", Akimbo},           {"Gun/Blaster", Blaster},
-        {"Gun/Machinegun", Machinegun},   {"Gun/BeltRound", BeltRound},
-        {"Gun/Minigun", Minigun},         {"Gun/MinigunBarrels", MinigunBarrels},
-        {"Gun/Revolver", Revolver},       {"Gun/RevolverRound", RevolverRound},
-        {"Gun/ShieldPistol", Shield},     {"Gun/ShieldPlate", ShieldPlate},
-        {"Gun/Shotgun", Shotgun},         {"Gun/Sniper", Sniper},
-        {"Gun/Thumper", Thumper},
-    };
-    return m;
-}
+const NamedMeshMaker kFirearms[] = {
+    {"Gun/Pistol", Akimbo},           {"Gun/Blaster", Blaster},
+    {"Gun/Machinegun", Machinegun},   {"Gun/BeltRound", BeltRound},
+    {"Gun/Minigun", Minigun},         {"Gun/MinigunBarrels", MinigunBarrels},
+    {"Gun/Revolver", Revolver},       {"Gun/RevolverRound", RevolverRound},
+    {"Gun/ShieldPistol", Shield},     {"Gun/ShieldPlate", ShieldPlate},
+    {"Gun/Shotgun", Shotgun},         {"Gun/Sniper", Sniper},
+    {"Gun/Thumper", Thumper},
+};
 
 }  // namespace
 
-std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name) {
-    auto it = Makers().find(name);
-    return it == Makers().end() ? nullptr : it->second();
-}
+MeshMaker FirearmMeshMaker(const std::string& name) { return MakerIn(kFirearms, name); }
 
 // A side view of a gun mesh (z across, y up), filled with the icons' dark ink on a cream
 // outline, fitted into a 256 x 128 picture.

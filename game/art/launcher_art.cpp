@@ -224,20 +224,16 @@ std::shared_ptr<Mesh> MakeRemoteBomb() {
 
 }  // namespace
 
-std::shared_ptr<Mesh> MakeLauncherMesh(const std::string& name) {
-    if (name == "Gun/Bow") return MakeBow();
-    if (name == "Gun/Arrow") return MakeArrow();
-    if (name == "Gun/Bolt") return MakeBolt();
-    if (name == "Gun/Crossbow") return MakeCrossbow();
-    if (name == "Gun/RPG") return MakeLauncher();
-    if (name == "Gun/Rocket") return MakeRocket();
-    if (name == "Gun/Pulser") return MakePulser();
-    if (name == "Gun/Pulse") return MakePulse();
-    if (name == "Gun/Slugger") return MakeSlugger();
-    if (name == "Gun/Slug") return MakeSlug();
-    if (name == "Gun/Remoter") return MakeRemoter();
-    if (name == "Gun/RemoteBomb") return MakeRemoteBomb();
-    return nullptr;
+MeshMaker LauncherMeshMaker(const std::string& name) {
+    static const NamedMeshMaker kLaunchers[] = {
+        {"Gun/Bow", MakeBow},           {"Gun/Arrow", MakeArrow},
+        {"Gun/Bolt", MakeBolt},         {"Gun/Crossbow", MakeCrossbow},
+        {"Gun/RPG", MakeLauncher},      {"Gun/Rocket", MakeRocket},
+        {"Gun/Pulser", MakePulser},     {"Gun/Pulse", MakePulse},
+        {"Gun/Slugger", MakeSlugger},   {"Gun/Slug", MakeSlug},
+        {"Gun/Remoter", MakeRemoter},   {"Gun/RemoteBomb", MakeRemoteBomb},
+    };
+    return MakerIn(kLaunchers, name);
 }
 
 std::shared_ptr<Material> MakeLauncherMaterial(const std::string& name) {
@@ -251,7 +247,10 @@ std::shared_ptr<Material> MakeLauncherMaterial(const std::string& name) {
 }
 
 void RegisterLauncherArt() {
-    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeLauncherMesh(n); });
+    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
+        MeshMaker make = LauncherMeshMaker(n);
+        return make ? NameMesh(n, make) : nullptr;
+    });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeLauncherMaterial(n); });
 }
 

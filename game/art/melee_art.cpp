@@ -206,19 +206,21 @@ int ChainStep(const std::string& name, const char* prefix) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> MakeMeleeMesh(const std::string& name) {
-    if (name == "Melee/Knife") return Knife();
-    if (name == "Melee/KnifeHand") return KnifeHand();
-    if (name == "Melee/BaseballBat") return BaseballBat();
-    if (name == "Melee/Flashlight") return Flashlight();
-    if (name == "Melee/FlashlightBeam") return FlashlightBeam();
-    if (name == "Melee/Chainsaw") return Chainsaw();
-    if (name == "Melee/ChainsawChain") return ChainsawChain();
-    if (name == "Melee/Flamethrower") return Flamethrower();
-    if (name == "Melee/Molotov") return Bottle(name, true);
-    if (name == "Melee/Bottle") return Bottle(name, false);
-    if (name == "Melee/BottleShards") return Shards();
-    return nullptr;
+MeshMaker MeleeMeshMaker(const std::string& name) {
+    static const NamedMeshMaker kMelee[] = {
+        {"Melee/Knife", Knife},
+        {"Melee/KnifeHand", KnifeHand},
+        {"Melee/BaseballBat", BaseballBat},
+        {"Melee/Flashlight", Flashlight},
+        {"Melee/FlashlightBeam", FlashlightBeam},
+        {"Melee/Chainsaw", Chainsaw},
+        {"Melee/ChainsawChain", ChainsawChain},
+        {"Melee/Flamethrower", Flamethrower},
+        {"Melee/Molotov", [] { return Bottle("Melee/Molotov", true); }},
+        {"Melee/Bottle", [] { return Bottle("Melee/Bottle", false); }},
+        {"Melee/BottleShards", Shards},
+    };
+    return MakerIn(kMelee, name);
 }
 
 std::shared_ptr<Texture> MakeMeleeTexture(const std::string& name) {
@@ -246,7 +248,10 @@ std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name) {
 }
 
 void RegisterMeleeArt() {
-    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) { return MakeMeleeMesh(n); });
+    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
+        MeshMaker make = MeleeMeshMaker(n);
+        return make ? NameMesh(n, make) : nullptr;
+    });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMeleeMaterial(n); });
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeMeleeTexture(n); });
 }

@@ -1,6 +1,7 @@
 // The makers behind the art's asset names (see art.h for the names themselves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,23 @@
 namespace ws::art {
 
 struct GroundLook;
+
+// What makes one of a family's meshes. The families give theirs by name (null for a name
+// that is not theirs), so that a name is known without its mesh being built.
+using MeshMaker = std::shared_ptr<Mesh> (*)();
+struct NamedMeshMaker {
+    const char* name;
+    MeshMaker make;
+};
+// The maker of `name` in a family's table, or null.
+template <std::size_t N>
+MeshMaker MakerIn(const NamedMeshMaker (&table)[N], const std::string& name) {
+    for (const NamedMeshMaker& m : table)
+        if (name == m.name) return m.make;
+    return nullptr;
+}
+// A mesh named now and made by `make` the first time something reads it (Mesh::Make).
+std::shared_ptr<Mesh> NameMesh(const std::string& name, std::function<std::shared_ptr<Mesh>()> make);
 
 // Scenery
 class MeshBuilder;
@@ -88,17 +106,18 @@ std::shared_ptr<Mesh> MakeMuzzleFlash();
 Vector3 GunMuzzle(const std::string& type);
 // The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
 // providers of meshes and of the pulse's glowing material.
+MeshMaker LauncherMeshMaker(const std::string& name);
 void RegisterLauncherArt();
 // A gun icon's size in pixels.
 inline constexpr int kGunIconWidth = 256, kGunIconHeight = 128;
 // The firearm family's meshes ("Gun/Pistol", "Gun/Minigun", ...; null for another name)
 // and a gun's side-view icon traced from its mesh.
-std::shared_ptr<Mesh> MakeFirearmMesh(const std::string& name);
+MeshMaker FirearmMeshMaker(const std::string& name);
 std::shared_ptr<Texture> MakeGunIcon(const std::shared_ptr<Mesh>& mesh, const std::string& name);
 
 // Kit props and the practice range ("Prop/...", "Range/..."; see props_art.cpp); null
 // for any other name. The material "Prop/Glow" lights the lantern glass and the markers.
-std::shared_ptr<Mesh> MakePropMesh(const std::string& name);
+MeshMaker PropMeshMaker(const std::string& name);
 std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 
 // Melee and fire weapons: Melee/Knife (and the KnifeHand holding it), Melee/BaseballBat, Melee/Flashlight (and its
@@ -106,7 +125,7 @@ std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 // (in hand), Melee/Bottle (thrown), Melee/BottleShards; materials Melee/Beam and
 // Melee/Chain/0..3 (the chain texture in steps of its scroll, textures of the same names).
 inline constexpr int kChainSteps = 4;
-std::shared_ptr<Mesh> MakeMeleeMesh(const std::string& name);
+MeshMaker MeleeMeshMaker(const std::string& name);
 std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name);
 std::shared_ptr<Texture> MakeMeleeTexture(const std::string& name);
 void RegisterMeleeArt();

@@ -255,29 +255,31 @@ std::shared_ptr<Mesh> Bench() {
 
 }  // namespace
 
-std::shared_ptr<Mesh> MakePropMesh(const std::string& name) {
-    if (name == "Prop/Barrel") return Barrel();
-    if (name == "Prop/BarrelWreck") return BarrelWreck();
-    if (name == "Prop/Crate") return Crate();
-    if (name == "Prop/Plank") return Plank();
-    if (name == "Prop/Lantern") return Lantern(false);
-    if (name == "Prop/LanternBroken") return Lantern(true);
-    if (name == "Prop/Campfire") return Campfire();
-    if (name == "Prop/AmmoBox") return AmmoBox();
-    if (name == "Prop/GunCase") return GunCase();
-    if (name == "Prop/GrenadeCrate") return GrenadeCrate();
-    if (name == "Prop/Marker/Ammo") return Marker(name, Hex(0xf2c744));
-    if (name == "Prop/Marker/Gun") return Marker(name, Hex(0x6fc3e8));
-    if (name == "Prop/Marker/Grenade") return Marker(name, Hex(0x9ad16a));
-    if (name == "Range/Ground") return RangeGround();
-    if (name == "Range/Tower") return Tower();
-    if (name == "Range/Ladder") return LadderMesh();
-    if (name == "Range/Shed") return Shed();
-    if (name == "Range/Door") return Door();
-    if (name == "Range/Target") return Target();
-    if (name == "Range/Can") return Can();
-    if (name == "Range/Bench") return Bench();
-    return nullptr;
+MeshMaker PropMeshMaker(const std::string& name) {
+    static const NamedMeshMaker kProps[] = {
+        {"Prop/Barrel", Barrel},
+        {"Prop/BarrelWreck", BarrelWreck},
+        {"Prop/Crate", Crate},
+        {"Prop/Plank", Plank},
+        {"Prop/Lantern", [] { return Lantern(false); }},
+        {"Prop/LanternBroken", [] { return Lantern(true); }},
+        {"Prop/Campfire", Campfire},
+        {"Prop/AmmoBox", AmmoBox},
+        {"Prop/GunCase", GunCase},
+        {"Prop/GrenadeCrate", GrenadeCrate},
+        {"Prop/Marker/Ammo", [] { return Marker("Prop/Marker/Ammo", Hex(0xf2c744)); }},
+        {"Prop/Marker/Gun", [] { return Marker("Prop/Marker/Gun", Hex(0x6fc3e8)); }},
+        {"Prop/Marker/Grenade", [] { return Marker("Prop/Marker/Grenade", Hex(0x9ad16a)); }},
+        {"Range/Ground", RangeGround},
+        {"Range/Tower", Tower},
+        {"Range/Ladder", LadderMesh},
+        {"Range/Shed", Shed},
+        {"Range/Door", Door},
+        {"Range/Target", Target},
+        {"Range/Can", Can},
+        {"Range/Bench", Bench},
+    };
+    return MakerIn(kProps, name);
 }
 
 std::shared_ptr<Material> MakePropMaterial(const std::string& name) {

@@ -329,6 +329,73 @@ TEST_F(QueryTest, ShapeFieldsChangedAtRunTimeTakeEffect) {
     EXPECT_TRUE(Physics::Raycast({11.5f, 0, 0}, {0, 0, 1}));
 }
 
+// A still mesh's tree is built when something first reaches it. Each way in meets a block
+// of its own that nothing has touched yet, and answers as a box of the same size would.
+TEST_F(QueryTest, EveryQueryAndTheStepMeetAMeshNothingHasReachedYet) {
+    auto block = std::make_shared<Mesh>();  // a 2 x 2 x 2 cube about its origin
+    block->vertices = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    block->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                      3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    struct Case {
+        const char* what;
+        // Run against a block whose top face is at y = 1 over (x, z) = `at` (+-1).
+        std::function<void(Vector3 at, MeshCollider* mesh)> check;
+    };
+    const Case cases[] = {
+        {"a ray from above",
+         [](Vector3 at, MeshCollider* mesh) {
+             RaycastHit hit;
+             ASSERT_TRUE(Physics::Raycast(at + Vector3{0.3f, 20, 0}, {0, -1, 0}, hit));
+             EXPECT_EQ(hit.collider, mesh);
+             EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+         }},
+        {"a sphere cast from the side",
+         [](Vector3 at, MeshCollider* mesh) {
+             RaycastHit hit;
+             ASSERT_TRUE(Physics::SphereCast(at + Vector3{-10, 0, 0}, 0.5f, {1, 0, 0}, hit, 20));
+             EXPECT_EQ(hit.collider, mesh);
+             EXPECT_NEAR(hit.point.x, at.x - 1, 0.02f);
+         }},
+        {"an overlap touching a face",
+         [](Vector3 at, MeshCollider* mesh) {
+             auto found = Physics::OverlapSphere(at + Vector3{0, 1.4f, 0}, 0.5f);
+             EXPECT_EQ(found, std::vector<Collider*>{mesh});
+         }},
+        {"a character standing on it",
+         [this](Vector3 at, MeshCollider*) {
+             auto* cc = Object("walker", at + Vector3{0, 1.02f, 0})->AddComponent<CharacterController>();
+             cc->center = {0, 1, 0};
+             EXPECT_TRUE(cc->isGrounded());
+         }},
+        {"a character walking into it",
+         [this](Vector3 at, MeshCollider*) {
+             auto* cc = Object("walker", at + Vector3{-3, -0.9f, 0})->AddComponent<CharacterController>();
+             cc->center = {0, 1, 0};
+             cc->radius = 0.4f;
+             cc->height = 1.6f;
+             EXPECT_TRUE(Any(cc->Move({4, 0, 0}), CollisionFlags::Sides));
+             EXPECT_NEAR(cc->transform()->position().x, at.x - 1.4f, 0.1f);
+         }},
+        {"a ball dropped on it by the step",
+         [this](Vector3 at, MeshCollider*) {
+             Rigidbody* ball = Ball("ball", at + Vector3{0, 4, 0}, 0.5f, true);
+             Run(2);
+             EXPECT_NEAR(ball->transform()->position().y, at.y + 1.5f, 0.05f);
+             EXPECT_NEAR(ball->transform()->position().x, at.x, 0.05f);
+         }},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 100;
+        const Vector3 at{x, 0, 0};
+        auto* mesh = Object(std::string("block for ") + c.what, at)->AddComponent<MeshCollider>();
+        mesh->sharedMesh = block;
+        c.check(at, mesh);
+    }
+}
+
 TEST(PhysicsWithoutWorld, QueriesMissAndComponentsStayInert) {
     Engine engine;
     GameObject* go = engine.CreateObject("box");

@@ -1,5 +1,6 @@
-// The quick JSON reading against the library's parser: what it reads comes out exactly as
-// the library has it (types included), and what it is unsure of it leaves to the library.
+// Reading content files, and the quick JSON reading against the library's parser: what it
+// reads comes out exactly as the library has it (types included), and what it is unsure of
+// it leaves to the library.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +104,33 @@ TEST(JsonQuick, ReadsTheShippedContentAsTheLibraryDoes) {
         }
     }
     EXPECT_GT(files, 0) << "no content found in " << WS_CONTENT_DIR;
+}
+
+// A file is read whole however long it is; one that is missing or is a folder is named as
+// unreadable, not as malformed.
+TEST(JsonFile, ReadsWholeFilesAndNamesTheOnesThatCannotBeRead) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / "json_file_test";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "folder.json");
+    std::string big = "[";
+    for (int i = 0; i < 20000; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\"";
+    big += "]";
+    ASSERT_GT(big.size(), 100000u);  // several of the reader's chunks
+    for (const std::string& text : {std::string("{}"), std::string(" [1, 2.5, \"x\"] "), big}) {
+        std::ofstream(root / "doc.json", std::ios::binary) << text;
+        EXPECT_TRUE(Same(ws::scene::ReadJsonFile(root.string(), "doc.json"), Json::parse(text)));
+    }
+    for (const char* rel : {"missing.json", "folder.json"}) {
+        SCOPED_TRACE(rel);
+        try {
+            ws::scene::ReadJsonFile(root.string(), rel);
+            ADD_FAILURE() << "read";
+        } catch (const ws::scene::SceneError& e) {
+            EXPECT_EQ(e.message, std::string(rel) + ": cannot be read");
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

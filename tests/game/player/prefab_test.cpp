@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/art/art.h"
+#include "game/art/models.h"
 #include "game/sounds/game_clips.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -221,6 +222,63 @@ TEST_F(PlayerPrefabTest, WheelIconsArePaintedWhenFirstRead) {
         int inked = 0;
         for (size_t i = 3; i < icon->rgba.size(); i += 4) inked += icon->rgba[i] == 255;
         EXPECT_GT(inked, 256 * 128 / 20);  // the weapon's outline fills a good part of it
+    }
+}
+
+// The weapons' and props' meshes are named when a level names them and built only when
+// something reads them; each family's table gives the maker of that very mesh.
+TEST_F(PlayerPrefabTest, WeaponAndPropMeshesAreNamedAtLoadAndBuiltWhenFirstRead) {
+    using ws::art::MeshMaker;
+    const struct Family {
+        MeshMaker (*maker)(const std::string&);
+        std::vector<std::string> names;
+    } families[] = {
+        {ws::art::FirearmMeshMaker,
+         {"Gun/Pistol", "Gun/Blaster", "Gun/Machinegun", "Gun/BeltRound", "Gun/Minigun",
+          "Gun/MinigunBarrels", "Gun/Revolver", "Gun/RevolverRound", "Gun/ShieldPistol",
+          "Gun/ShieldPlate", "Gun/Shotgun", "Gun/Sniper", "Gun/Thumper"}},
+        {ws::art::LauncherMeshMaker,
+         {"Gun/Bow", "Gun/Arrow", "Gun/Bolt", "Gun/Crossbow", "Gun/RPG", "Gun/Rocket",
+          "Gun/Pulser", "Gun/Pulse", "Gun/Slugger", "Gun/Slug", "Gun/Remoter",
+          "Gun/RemoteBomb"}},
+        {ws::art::MeleeMeshMaker,
+         {"Melee/Knife", "Melee/KnifeHand", "Melee/BaseballBat", "Melee/Flashlight",
+          "Melee/FlashlightBeam", "Melee/Chainsaw", "Melee/ChainsawChain", "Melee/Flamethrower",
+          "Melee/Molotov", "Melee/Bottle", "Melee/BottleShards"}},
+        {ws::art::PropMeshMaker,
+         {"Prop/Barrel", "Prop/BarrelWreck", "Prop/Crate", "Prop/Plank", "Prop/Lantern",
+          "Prop/LanternBroken", "Prop/Campfire", "Prop/AmmoBox", "Prop/GunCase",
+          "Prop/GrenadeCrate", "Prop/Marker/Ammo", "Prop/Marker/Gun", "Prop/Marker/Grenade",
+          "Range/Ground", "Range/Tower", "Range/Ladder", "Range/Shed", "Range/Door",
+          "Range/Target", "Range/Can", "Range/Bench"}},
+    };
+    for (const Family& family : families)
+        for (const std::string& name : family.names) {
+            SCOPED_TRACE(name);
+            MeshMaker make = family.maker(name);
+            ASSERT_NE(make, nullptr);
+            auto made = make();
+            ASSERT_TRUE(made);
+            EXPECT_EQ(made->name, name);
+            EXPECT_FALSE(made->vertices.empty());
+        }
+
+    LoadLevel(0);
+    engine_.Step(kStep);
+    for (const char* name : {"Gun/Sniper", "Gun/RPG", "Melee/Molotov", "Prop/Marker/Gun"}) {
+        SCOPED_TRACE(name);
+        auto mesh = ws::Assets::Find<ws::Mesh>(name);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->name, name);
+        EXPECT_TRUE(mesh->vertices.empty()) << "built before anything read it";
+        mesh->Make();
+        EXPECT_EQ(mesh->name, name);
+        EXPECT_FALSE(mesh->vertices.empty());
+        EXPECT_EQ(mesh->indices.size() % 3, 0u);
+    }
+    for (const char* name : {"Gun/Slingshot", "Melee/Spoon", "Prop/Anvil", "Range/Moat", "Gun/pistol"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ws::Assets::Find<ws::Mesh>(name), nullptr);
     }
 }
 
