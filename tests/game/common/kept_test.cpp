@@ -15,7 +15,7 @@
 namespace {
 
 class KeptTest : public ::testing::Test {
-protected:
+public:
     KeptTest() {
         ws::RegisterCoreTypes();
         ws::RegisterUiTypes();
