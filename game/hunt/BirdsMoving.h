@@ -11,7 +11,10 @@
 #include "platform/animation.h"
 #include "platform/component.h"
 #include "platform/gameobject.h"
-#include "platform/physics.h"
+
+namespace ws {
+class Rigidbody;
+}  // namespace ws
 
 class BirdsMoving : public ws::Component {
 public:
