@@ -1,6 +1,7 @@
 #include "game/art/MeadowGround.h"
 
 #include "game/art/terrain.h"
+#include "platform/compat/bit.h"
 #include "platform/log.h"
 #include "platform/transform.h"
 
@@ -15,6 +16,7 @@ void MeadowGround::Reflect(TypeBuilder<MeadowGround>& t) {
 
 void MeadowGround::Start() {
     ground_ = FindGround(look);
+    spot_ = {};
     if (!ground_) {
         Log::Error("MeadowGround on " + gameObject()->name() + ": no ground \"" + look +
                    "\"; standing on the meadow");
@@ -29,11 +31,12 @@ void MeadowGround::LateUpdate() {
     const GroundLook& g = *ground_;
     Transform* t = transform();
     Vector3 p = t->position();
-    float ground = GroundHeight(g, p.x, p.z);
-    Vector3 up = GroundNormal(g, p.x, p.z);
+    const Spot& land = LandAt(p.x, p.z);
+    float ground = land.height;
+    Vector3 up = land.up;
     // Other hollows may lie lower than the water line; only the pools hold water.
     const float depth = g.frozen ? 0.0f : swimDepth;
-    if (PoolAt(g, p.x, p.z) && ground < g.waterLevel - depth) {
+    if (land.pool && ground < g.waterLevel - depth) {
         ground = g.waterLevel - depth;  // out of its depth: it swims (or walks the ice), level
         up = Vector3::up();
     }
@@ -43,6 +46,18 @@ void MeadowGround::LateUpdate() {
     // object was looking, which may be a point above or below it.
     Vector3 forward = Vector3::ProjectOnPlane(t->rotation() * Vector3::forward(), up);
     if (forward.sqrMagnitude() > 1e-6f) t->SetRotation(Quaternion::LookRotation(forward, up));
+}
+
+const MeadowGround::Spot& MeadowGround::LandAt(float x, float z) {
+    const uint64_t key = uint64_t{std::bit_cast<uint32_t>(x)} << 32 | std::bit_cast<uint32_t>(z);
+    if (!spot_.known || key != spot_.key) {
+        spot_.known = true;
+        spot_.key = key;
+        spot_.height = GroundHeight(*ground_, x, z);
+        spot_.up = GroundNormal(*ground_, x, z);
+        spot_.pool = PoolAt(*ground_, x, z) != nullptr;
+    }
+    return spot_;
 }
 
 }  // namespace ws::art

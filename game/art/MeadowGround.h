@@ -5,9 +5,11 @@
 // `look` names the ground ("Meadow", "Wetland", ...).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/component.h"
+#include "platform/math.h"
 
 namespace ws::art {
 
@@ -26,7 +28,19 @@ public:
     void LateUpdate() override;
 
 private:
+    // The land under one spot: the same for as long as the object stands over that spot,
+    // which an object at rest does frame after frame.
+    struct Spot {
+        bool known = false;
+        uint64_t key = 0;  // the spot's x and z, bit for bit
+        float height = 0;
+        Vector3 up;
+        bool pool = false;
+    };
+    const Spot& LandAt(float x, float z);
+
     const GroundLook* ground_ = nullptr;
+    Spot spot_;
 };
 
 }  // namespace ws::art

@@ -1,5 +1,11 @@
 #include "game/common/Menu1.h"
 
+#include <string>
+
+namespace {
+const std::string kIsOpen = "isOpen";
+}  // namespace
+
 void Menu1::Reflect(ws::TypeBuilder<Menu1>& t) {
     t.field("_animator", &Menu1::_animator).field("_canvasGroup", &Menu1::_canvasGroup);
 }
@@ -11,11 +17,15 @@ void Menu1::Awake() {
     ApplyInteractivity();
 }
 
-bool Menu1::isOpen() const { return _animator && _animator->GetBool("isOpen"); }
+bool Menu1::isOpen() const {
+    const ws::Animator* animator = _animator.get();
+    return animator && animator->GetBool(kIsOpen);
+}
 
 void Menu1::set_isOpen(bool open) {
-    if (!_animator) return;
-    _animator->SetBool("isOpen", open);
+    ws::Animator* animator = _animator.get();
+    if (!animator) return;
+    animator->SetBool(kIsOpen, open);
     // The animator leaves "Open" only when it next runs; a panel being closed must not take
     // a touch in between.
     ApplyInteractivity();
@@ -24,11 +34,13 @@ void Menu1::set_isOpen(bool open) {
 void Menu1::Update() { ApplyInteractivity(); }
 
 void Menu1::ApplyInteractivity() {
-    if (!_animator || !_canvasGroup) return;
+    const ws::Animator* animator = _animator.get();
+    ws::CanvasGroup* group = _canvasGroup.get();
+    if (!animator || !group) return;
     // Resting in "Open" with the flag still up: a closing panel is no longer open.
-    bool open = _animator->IsName(0, "Open") && _animator->GetBool("isOpen");
-    _canvasGroup->interactable = open;
-    _canvasGroup->blocksRaycasts = open;
+    bool open = animator->IsName(0, "Open") && animator->GetBool(kIsOpen);
+    group->interactable = open;
+    group->blocksRaycasts = open;
 }
 
 void Menu1::SetOpen(Menu1* menu, bool open) {

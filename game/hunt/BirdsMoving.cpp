@@ -77,13 +77,22 @@ void BirdsMoving::Update() {
 bool BirdsMoving::FlyTowards(ws::GameObject* target) {
     if (!target) return false;
     ws::Transform* self = transform();
-    ws::Vector3 goal = target->transform()->position();
-    ws::Vector3 now = ws::Vector3::MoveTowards(
-        self->position(), goal, static_cast<float>(speedBird) * ws::Time::smoothDeltaTime());
-    self->SetPosition(now);
-    // A bird of the sky (no parent) stands exactly where it was put; one under a parent is
-    // asked again, through the parent's pose.
-    if (self->parent()) now = self->position();
+    const ws::Vector3 goal = goal_.Of(target);
+    const float step = static_cast<float>(speedBird) * ws::Time::smoothDeltaTime();
+    if (!self->parent()) {
+        // A bird of the sky stands exactly where it was put: one move and one turn, from
+        // the values a move followed by a look at the goal would give.
+        const ws::Vector3 now = ws::Vector3::MoveTowards(self->localPosition(), goal, step);
+        const ws::Vector3 ahead = goal - now;
+        if (ahead.sqrMagnitude() > ws::Mathf::Epsilon)
+            self->SetPositionAndRotation(now, ws::Quaternion::LookRotation(ahead));
+        else
+            self->SetPosition(now);
+        return ws::Vector3::Distance(now, goal) < kArrivedWithin;
+    }
+    // One under a parent is asked again, through the parent's pose.
+    self->SetPosition(ws::Vector3::MoveTowards(self->position(), goal, step));
+    const ws::Vector3 now = self->position();
     if ((goal - now).sqrMagnitude() > ws::Mathf::Epsilon) self->LookAt(goal);
     return ws::Vector3::Distance(now, goal) < kArrivedWithin;
 }
@@ -94,12 +103,12 @@ void BirdsMoving::PlayDead() {
         player->clip = dieAnimation;
         player->Play();
     }
-    if (auto* body = GetComponent<ws::Rigidbody>()) {
+    if (auto* body = KeptComponent(body_, gameObject())) {
         body->isKinematic = false;
         body->useGravity = true;
     }
 
-    if (InTutorialLevel() || !oneTime) return;
+    if (!oneTime || InTutorialLevel()) return;
     BirdController* spawner = BirdController::instance.get();
     if (!spawner) return;
     spawner->InsBirdNow();

@@ -7,9 +7,14 @@
 
 #include <memory>
 
+#include "game/common/Kept.h"
 #include "platform/animation.h"
 #include "platform/component.h"
 #include "platform/gameobject.h"
+
+namespace ws {
+class Rigidbody;
+}  // namespace ws
 
 class BirdsMoving : public ws::Component {
 public:
@@ -47,4 +52,7 @@ private:
     // One step towards the target; true once the bird is within arrival distance of it.
     bool FlyTowards(ws::GameObject* target);
     void PlayDead();
+
+    KeptPosition goal_;          // where the waypoint flown to stands
+    ws::Ref<ws::Rigidbody> body_;  // the bird's own body, once found
 };

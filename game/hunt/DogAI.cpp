@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/common/HookSlots.h"
+#include "game/common/Kept.h"
 #include "game/hunt/raycastfire.h"
 #include "game/level/DogRetrieveBrid.h"
 #include "game/level/GameManager.h"
@@ -18,6 +19,8 @@
 namespace {
 
 const ws::Color kButtonBusy{0.5f, 0.5f, 0.5f, 1.0f};
+const std::string kIdleClip = "idle1";
+const std::string kRunClip = "run";
 
 // The bow is a weapon of this module built on its own; the dog writes its fetched count
 // into the live bow's registered "dogFetchedBirds", so neither needs the other's header.
@@ -104,7 +107,7 @@ void DogAI::Update() {
                 Invoke(&DogAI::WalkAgain, kWaypointRest);
                 oneTime = false;
             }
-            PlayClip("idle1");
+            PlayClip(kIdleClip);
         }
     } else if (!move2Player) {
         size_t slot = static_cast<size_t>(SlotOf(counterBird));
@@ -163,19 +166,19 @@ void DogAI::Approach(ws::Vector3 target) {
     ws::Transform* self = transform();
     self->SetPosition(
         ws::Vector3::MoveTowards(self->position(), target, kSpeed * ws::Time::smoothDeltaTime()));
-    PlayClip("run");
+    PlayClip(kRunClip);
     if ((target - self->position()).sqrMagnitude() > ws::Mathf::Epsilon) self->LookAt(target);
 }
 
-void DogAI::PlayClip(const char* name) {
-    if (auto* clips = GetComponent<ws::Animation>()) clips->Play(name);
+void DogAI::PlayClip(const std::string& name) {
+    if (auto* clips = KeptComponent(clips_, gameObject())) clips->Play(name);
 }
 
 void DogAI::SetButton(bool clickable, ws::Color colour) {
     ws::GameObject* button = dogButton.get();
     if (!button) return;
-    if (auto* b = button->GetComponent<ws::Button>()) b->interactable = clickable;
-    if (auto* image = button->GetComponent<ws::Image>()) image->color = colour;
+    if (auto* b = KeptComponent(buttonPress_, button)) b->interactable = clickable;
+    if (auto* image = KeptComponent(buttonImage_, button)) image->color = colour;
 }
 
 void DogAI::WalkAgain() {

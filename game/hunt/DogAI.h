@@ -8,10 +8,17 @@
 // the front rail, far enough off that turning round it swings clear of the rail.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/gameobject.h"
+
+namespace ws {
+class Animation;
+class Button;
+class Image;
+}  // namespace ws
 
 class DogAI : public ws::Component {
 public:
@@ -66,7 +73,12 @@ public:
 private:
     // Moves straight towards `target` at the dog's speed, running and facing it.
     void Approach(ws::Vector3 target);
-    void PlayClip(const char* name);
+    void PlayClip(const std::string& name);
     void SetButton(bool clickable, ws::Color colour);
     void CountFetch();
+
+    // Found on first use, kept while they live.
+    ws::Ref<ws::Animation> clips_;
+    ws::Ref<ws::Button> buttonPress_;
+    ws::Ref<ws::Image> buttonImage_;
 };

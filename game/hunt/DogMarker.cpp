@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/Kept.h"
 #include "game/hunt/DogAI.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -54,7 +55,7 @@ DogMarker::Placement DogMarker::Place(ws::Vector3 world, float margin) {
 void DogMarker::LateUpdate() {
     DogAI* dog = DogAI::instance.get();
     ws::Camera* camera = ws::Camera::main();
-    auto* rect = GetComponent<ws::RectTransform>();
+    auto* rect = KeptComponent(rect_, gameObject());
     if (!dog || !camera || !rect || !dog->gameObject()->activeInHierarchy()) {
         Show(false);
         return;
@@ -91,5 +92,5 @@ void DogMarker::LateUpdate() {
 }
 
 void DogMarker::Show(bool shown) {
-    if (auto* group = GetComponent<ws::CanvasGroup>()) group->alpha = shown ? 1.0f : 0.0f;
+    if (auto* group = KeptComponent(group_, gameObject())) group->alpha = shown ? 1.0f : 0.0f;
 }

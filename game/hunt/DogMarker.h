@@ -8,6 +8,11 @@
 #include "platform/gameobject.h"
 #include "platform/math.h"
 
+namespace ws {
+class CanvasGroup;
+class RectTransform;
+}  // namespace ws
+
 class DogMarker : public ws::Component {
 public:
     static void Reflect(ws::TypeBuilder<DogMarker>& t);
@@ -30,4 +35,8 @@ public:
 
 private:
     void Show(bool shown);
+
+    // On the marker's own object, found on first use and kept while they live.
+    ws::Ref<ws::RectTransform> rect_;
+    ws::Ref<ws::CanvasGroup> group_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/Kept.h"
 #include "game/hunt/BirdsMoving.h"
 #include "platform/math.h"
 #include "platform/renderer.h"
@@ -17,7 +18,7 @@ void RedBirdCue::Reflect(ws::TypeBuilder<RedBirdCue>& t) {
 // Runs after every Start of the bird's first frame, when its colour has been drawn.
 void RedBirdCue::Update() {
     if (state_ == State::Plain || state_ == State::Done) return;
-    auto* bird = GetComponent<BirdsMoving>();
+    auto* bird = KeptComponent(bird_, gameObject());
     if (!bird) return;
     if (state_ == State::Undecided) {
         if (!bird->isRed()) {
@@ -45,8 +46,8 @@ void RedBirdCue::Update() {
 }
 
 void RedBirdCue::Tint(float amount) {
-    auto* bird = GetComponent<BirdsMoving>();
+    auto* bird = KeptComponent(bird_, gameObject());
     ws::GameObject* body = bird ? bird->colorBird.get() : nullptr;
-    if (auto* mesh = body ? body->GetComponent<ws::MeshRenderer>() : nullptr)
+    if (auto* mesh = KeptComponent(body_, body))
         mesh->material()->color = ws::Color::Lerp(ws::Color::red(), ws::Color::white(), amount);
 }

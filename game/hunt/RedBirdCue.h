@@ -11,6 +11,9 @@
 #include "platform/gameobject.h"
 
 class BirdsMoving;
+namespace ws {
+class MeshRenderer;
+}  // namespace ws
 
 class RedBirdCue : public ws::Component {
 public:
@@ -31,4 +34,7 @@ private:
     void Tint(float amount);  // the body's colour: red, towards white by `amount`
     State state_ = State::Undecided;
     float phase_ = 0;
+    // The bird on this object and its body's renderer, found on first use.
+    ws::Ref<BirdsMoving> bird_;
+    ws::Ref<ws::MeshRenderer> body_;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/common/Kept.h"
 #include "game/hunt/BirdsMoving.h"
 #include "game/hunt/CameraShake2.h"
 #include "game/hunt/DogAI.h"
@@ -260,9 +261,9 @@ void raycastfire::Update() {
         if (ws::Physics::Raycast(transform()->position(), view->transform()->forward(), hit,
                                  kShotReach)) {
             bool onBird = hit.collider && hit.collider->gameObject()->CompareTag("Bird");
-            if (auto* marker = aimSprite ? aimSprite->GetComponent<ws::Image>() : nullptr)
+            if (auto* marker = KeptComponent(aimImage_, aimSprite.get()))
                 marker->color = onBird ? ws::Color::red() : ws::Color::white();
-            if (onBird && InTutorialLevel() && !oneTime3) {
+            if (onBird && !oneTime3 && InTutorialLevel()) {
                 hooks.TutorialZeroTimeScale();
                 hooks.TutorialPanelSelect(0, false);
                 oneTime3 = true;

@@ -14,6 +14,10 @@
 #include "platform/gameobject.h"
 #include "platform/math.h"
 
+namespace ws {
+class Image;
+}  // namespace ws
+
 class raycastfire : public ws::Component {
 public:
     static void Reflect(ws::TypeBuilder<raycastfire>& t);
@@ -81,6 +85,7 @@ private:
         ws::Vector3 origin, direction;
     };
     std::optional<Ray> shotRay_;  // the muzzle's ray for the bullets of the shot under way
+    ws::Ref<ws::Image> aimImage_;  // the picture of `aimSprite`, found on first use
 
     // An impact effect at the hit point, its up axis along the normal, turned at random.
     void PlaceEffect(ws::GameObject* effect, ws::Vector3 point, ws::Vector3 normal,

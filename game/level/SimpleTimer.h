@@ -2,7 +2,13 @@
 // or cleared, and when it falls below one second it has the level rated, once.
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
+
+namespace ws {
+class Text;
+}  // namespace ws
 
 class SimpleTimer : public ws::Component {
 public:
@@ -13,4 +19,10 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    ws::Ref<ws::Text> text_;  // the widget on this object, found on first use
+    // The whole seconds last shown and their text, built anew only when they change.
+    long long shownSeconds_ = 0;
+    std::string shown_;
 };

@@ -23,7 +23,5 @@ void TotalCoins::UpdateCoins(int totalCoins) {
 
 // Looks its widget up on every redraw rather than keeping it.
 void TotalCoins::Redraw() {
-    auto* text = GetComponent<ws::Text>();
-    if (!text) return;
-    text->text = std::to_string(coins) + "/" + std::to_string(coinsCondition);
+    readout_.Show(GetComponent<ws::Text>(), coins, coinsCondition);
 }

@@ -2,6 +2,7 @@
 // negative) over the points target, on its own text widget.
 #pragma once
 
+#include "game/common/CountReadout.h"
 #include "platform/component.h"
 
 class TotalCoins : public ws::Component {
@@ -20,4 +21,6 @@ public:
 
 private:
     void Redraw();
+
+    CountReadout readout_;
 };

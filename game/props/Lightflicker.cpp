@@ -1,5 +1,6 @@
 #include "game/props/Lightflicker.h"
 
+#include "game/common/Kept.h"
 #include "platform/light.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -12,7 +13,7 @@ void Lightflicker::Reflect(ws::TypeBuilder<Lightflicker>& t) {
 void Lightflicker::Start() { randomintensity = ws::Random::Range(0.0f, 6.0f); }
 
 void Lightflicker::Update() {
-    ws::Light* light = GetComponent<ws::Light>();
+    ws::Light* light = KeptComponent(light_, gameObject());
     if (!light) return;
     light->intensity =
         ws::Mathf::Lerp(minFlickerIntensity, maxFlickerIntensity,

@@ -5,6 +5,10 @@
 
 #include "platform/component.h"
 
+namespace ws {
+class Light;
+}  // namespace ws
+
 class Lightflicker : public ws::Component {
 public:
     static void Reflect(ws::TypeBuilder<Lightflicker>& t);
@@ -15,4 +19,7 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    ws::Ref<ws::Light> light_;  // the light on this object, found on first use
 };

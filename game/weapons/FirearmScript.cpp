@@ -1,5 +1,6 @@
 #include "game/weapons/FirearmScript.h"
 
+#include "game/common/Kept.h"
 #include "game/hunt/raycastfire.h"
 #include "game/level/GameManager.h"
 #include "game/player/camerarotate.h"
@@ -214,7 +215,7 @@ void FirearmScript::Update() {
 
     if (ws::Camera* cam = ws::Camera::main())
         cam->fieldOfView = ws::Mathf::Lerp(cam->fieldOfView, nextField, dt * kFieldEase);
-    if (auto* cam = weaponcamera.get() ? weaponcamera->GetComponent<ws::Camera>() : nullptr)
+    if (auto* cam = KeptComponent(weaponCameraLens_, weaponcamera.get()))
         cam->fieldOfView = ws::Mathf::Lerp(cam->fieldOfView, weaponnextfield, dt * kFieldEase);
 
     if (inv) inv->currentammo = currentammo;

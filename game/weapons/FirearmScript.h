@@ -24,6 +24,9 @@ class raycastfire;
 class playercontroller;
 class weaponselector;
 class camerarotate;
+namespace ws {
+class Camera;
+}  // namespace ws
 
 class FirearmScript : public ws::Component {
 public:
@@ -167,4 +170,5 @@ protected:
 
 private:
     bool triggerHeldBack_ = false;  // used when no inventory keeps the player's one trigger
+    ws::Ref<ws::Camera> weaponCameraLens_;  // the camera on `weaponcamera`, found on first use
 };

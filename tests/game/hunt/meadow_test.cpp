@@ -13,6 +13,7 @@
 #include "engine/scene/animation_files.h"
 #include "engine/scene/scene_files.h"
 #include "engine/ui/register.h"
+#include "game/art/MeadowGround.h"
 #include "game/art/terrain.h"
 #include "game/hunt/BirdController.h"
 #include "game/hunt/BirdsMoving.h"
@@ -154,6 +155,50 @@ TEST_F(MeadowTest, TheDogKeepsToTheRollingGroundAndSwimsThePond) {
             EXPECT_GT(ws::Vector3::Dot(up, ws::art::MeadowNormal(p.x, p.z)), 0.999f)
                 << "with the slope";
         }
+    }
+}
+
+TEST_F(MeadowTest, AGroundedObjectStandsOnTheLandUnderItWhereverItIsPut) {
+    Load("Level3");
+    auto* stand = engine_.CreateObject("Stone")->AddComponent<ws::art::MeadowGround>();
+    ws::Transform* stone = stand->transform();
+    const ws::art::GroundLook& g = ws::art::MeadowLook();
+    const ws::Vector3 pond{ws::art::kPondCenter.x, 0, ws::art::kPondCenter.z};
+    // Each put a frame before the check; a spot the same as the last along one axis only,
+    // or the very same, must not be taken for the last one's land or for a stale pose.
+    struct Put {
+        const char* what;
+        ws::Vector3 at;
+        bool swims;
+    } puts[] = {
+        {"on the meadow", {-40, 3, 36}, false},
+        {"lifted where it stands", {-40, 20, 36}, false},
+        {"sunk where it stands", {-40, -9, 36}, false},
+        {"a step across", {-40, 3, 52}, false},
+        {"a step along", {-24, 3, 52}, false},
+        {"in the pond", pond, true},
+        {"lifted in the pond", pond + ws::Vector3{0, 6, 0}, true},
+        {"back on the meadow", {-40, 3, 36}, false},
+    };
+    for (const Put& put : puts) {
+        SCOPED_TRACE(put.what);
+        stone->SetPositionAndRotation(put.at, ws::Quaternion::Euler(-35, 60, 0));
+        Step();
+        const ws::Vector3 p = stone->position();
+        EXPECT_EQ(p.x, put.at.x);
+        EXPECT_EQ(p.z, put.at.z);
+        const ws::Vector3 up = stone->rotation() * ws::Vector3::up();
+        if (put.swims) {
+            EXPECT_EQ(p.y, g.waterLevel - stand->swimDepth);
+            EXPECT_GT(up.y, 0.999f) << "level";
+        } else {
+            EXPECT_EQ(p.y, ws::art::GroundHeight(g, p.x, p.z));
+            EXPECT_GT(ws::Vector3::Dot(up, ws::art::GroundNormal(g, p.x, p.z)), 0.999f);
+        }
+        const ws::Quaternion turned = stone->rotation();
+        Step();
+        EXPECT_EQ(stone->position(), p) << "left where it was set down";
+        EXPECT_GT(ws::Quaternion::Dot(stone->rotation(), turned), 0.99999f);
     }
 }
 

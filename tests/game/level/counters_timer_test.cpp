@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "game/level/TotalCash.h"
 #include "game/level/TotalStars.h"
@@ -72,6 +73,9 @@ TEST_F(CountersTest, ShowTheirFiguresAfterAnyFrameWhateverChangedThem) {
         {"Canvas/Play/Hits", [this] { TextWidget("Canvas/Play/Hits")->text = "?"; }, "4/12"},
         {"Canvas/Play/Fetched", [] { DogRetrieveBrid::instance->dogBirdRetrieved = 5; }, "0/5"},
         {"Canvas/Play/Fetched", [this] { TextWidget("Canvas/Play/Fetched")->text = ""; }, "0/5"},
+        {"Canvas/Play/Points", [] { TotalCoins::instance->coins = 7; }, "7/100"},
+        {"Canvas/Play/Points", [this] { TextWidget("Canvas/Play/Points")->text = "?"; }, "7/100"},
+        {"Canvas/Play/Points", [] { TotalCoins::instance->coinsCondition = 90; }, "7/90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -143,7 +147,14 @@ TEST_P(TimerTest, CountsDownScaledTimeAndRatesOnceBelowOneSecond) {
     EXPECT_EQ(TextOf("Canvas/Play/Timer"), c.shown);
     EXPECT_EQ(ws::Prefs::GetString("Stars"), c.rated ? "43," : "");
     EXPECT_EQ(Timer()->oneTime, !c.rated);
-    if (!c.rated) return;
+    if (!c.rated) {
+        // Running, it shows its seconds again after anything wrote over them.
+        Object("Canvas/Play/Timer")->GetComponent<ws::Text>()->text = "?";
+        Frames(1, c.step);
+        EXPECT_EQ(TextOf("Canvas/Play/Timer"),
+                  std::to_string(static_cast<long long>(std::floor(Timer()->targetTime))));
+        return;
+    }
     // Stopped: later frames change neither the time nor the text, and nothing is rated again.
     float left = Timer()->targetTime;
     Frames(10);
