@@ -3,6 +3,7 @@
 #include "engine/core/engine_access.h"
 #include <cmath>
 
+#include "engine/physics/ground_ray.h"
 #include "engine/physics/world_impl.h"
 
 namespace ws {
@@ -122,6 +123,7 @@ void WorldImpl::GroundRayTest(const btVector3& from, const btVector3& to,
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
     btScalar tmin = 1;
     if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, dir.dot(to - from))) return;
+    if (WalkHeightField(obj, from, to, cb)) return;
     btTransform a, b;
     a.setIdentity();
     a.setOrigin(from);
