@@ -147,6 +147,22 @@ TEST(GroundRay, WalksTheSameCellsAndReportsTheSameHitsAsBullet) {
         rays.push_back({mid, mid, 1});                                  // no length at all
         rays.push_back({mid, mid + btVector3(0, 1e-5f, 0), 1});         // too short to test
         rays.push_back({min - btVector3(9, 9, 9), max + btVector3(9, 9, 9), 1});  // corner to corner
+        if (fc.pose.getBasis() == btMatrix3x3::getIdentity()) {
+            // Straight down just across a cell's diagonal, inside and outside the sliver of
+            // edge tolerance by which the first triangle of the cell still counts as hit.
+            btVector3 corner = fc.pose.getOrigin() -
+                               btVector3((fc.sticksX - 1) * 0.5f, 0, (fc.sticksZ - 1) * 0.5f) *
+                                   fc.scaling;
+            // Cells (3, 3) and (10, 10) have their diagonal from (x + 1, z) to (x, z + 1) in
+            // either split.
+            for (int cell : {3, 10})
+                for (float past : {0.5e-4f, 0.9e-4f, 1.05e-4f, 1.2e-4f, 2e-4f, -0.5e-4f}) {
+                    float u = 0.4f + past * 0.5f, v = 0.6f + past * 0.5f;
+                    btVector3 at = corner + btVector3(cell + u, 0, cell + v) * fc.scaling;
+                    rays.push_back({btVector3(at.x(), max.y() + 1, at.z()),
+                                    btVector3(at.x(), min.y() - 1, at.z()), 1});
+                }
+        }
 
         int hits = 0;
         for (size_t i = 0; i < rays.size(); ++i) {
@@ -169,7 +185,7 @@ TEST(GroundRay, WalksTheSameCellsAndReportsTheSameHitsAsBullet) {
 
 TEST(GroundRay, LeavesWhatItCannotWalkToBullet) {
     std::vector<float> heights(16, 0.5f);
-    btHeightfieldTerrainShape sideways(4, 4, heights.data(), 0, 1, 0, false);  // x up
+    btHeightfieldTerrainShape sideways(4, 4, heights.data(), 0.0f, 1.0f, 0, false);  // x up
     btBoxShape box(btVector3(1, 1, 1));
     struct Case {
         const char* name;
@@ -181,7 +197,7 @@ TEST(GroundRay, LeavesWhatItCannotWalkToBullet) {
         {"the plain walk asked for", nullptr,
          btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator},
     };
-    btHeightfieldTerrainShape upright(4, 4, heights.data(), 0, 1, 1, false);
+    btHeightfieldTerrainShape upright(4, 4, heights.data(), 0.0f, 1.0f, 1, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         btCollisionObject obj;
