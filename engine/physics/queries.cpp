@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/ground_ray.h"
+#include "engine/physics/sphere_ray.h"
 #include "engine/physics/world_impl.h"
 
 namespace ws {
@@ -84,6 +85,80 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// What the broadphase's ray walk needs of a ray, worked out as Bullet's own ray test does.
+void AimAlong(const btVector3& from, const btVector3& to, btVector3& inverse,
+              unsigned int signs[3], btScalar& lambdaMax) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    lambdaMax = dir.dot(to - from);
+}
+
+// A sphere met by the ray, reported as Bullet reports a convex shape it meets (`child` the
+// index in a body's compound, or -1).
+void ReportSphere(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                  const btVector3& centre, btScalar radius, int child,
+                  btCollisionWorld::RayResultCallback& cb) {
+    btScalar fraction;
+    btVector3 normal;
+    if (!SphereRayHit(from, to, centre, radius, fraction, normal)) return;
+    if (!(fraction < cb.m_closestHitFraction)) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult result(obj, child >= 0 ? &info : nullptr, normal, fraction);
+    cb.addSingleResult(result, true);
+}
+
+// The broadphase's walk along a ray, as Bullet's world makes it, with each object it
+// reaches tested here: a sphere, alone or the one shape of a body (a bird), is met exactly
+// rather than by Bullet's convex cast; anything else goes to Bullet's test of that object.
+struct ObjectRay final : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback* cb;
+
+    ObjectRay(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c)
+        : from(a), to(b), cb(&c) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        AimAlong(from, to, m_rayDirectionInverse, m_signs, m_lambda_max);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb->m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb->needsCollision(obj->getBroadphaseHandle())) Test(obj);
+        return true;
+    }
+
+    void Test(btCollisionObject* obj) const {
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& pose = obj->getWorldTransform();
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            auto* sphere = static_cast<const btSphereShape*>(shape);
+            ReportSphere(obj, from, to, pose.getOrigin(), sphere->getRadius(), -1, *cb);
+            return;
+        }
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (compound->getNumChildShapes() == 1 &&
+                compound->getChildShape(0)->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                auto* sphere = static_cast<const btSphereShape*>(compound->getChildShape(0));
+                btVector3 centre = pose * compound->getChildTransform(0).getOrigin();
+                ReportSphere(obj, from, to, centre, sphere->getRadius(), 0, *cb);
+                return;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, shape, pose, *cb);
+    }
+};
+
 void FillHit(RaycastHit* hit, Collider* c, const btVector3& point, btVector3 normal,
              const btVector3& dir, float distance) {
     if (!hit) return;
@@ -112,17 +187,13 @@ void WorldImpl::GroundRayTest(const btVector3& from, const btVector3& to,
     auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
     if (!proxy || !proxy->leaf || !cb.needsCollision(proxy)) return;
     // The broadphase's own test of the ray against the object's box, as its walk makes it.
-    btVector3 dir = to - from;
-    dir.normalize();
     btVector3 inverse;
     unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < 0;
-    }
+    btScalar lambdaMax;
+    AimAlong(from, to, inverse, signs, lambdaMax);
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
     btScalar tmin = 1;
-    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, dir.dot(to - from))) return;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) return;
     if (WalkHeightField(obj, from, to, cb)) return;
     btTransform a, b;
     a.setIdentity();
@@ -146,7 +217,8 @@ bool WorldImpl::RayTest(const btVector3& from, const btVector3& to, LayerMask ma
     rest.mask = ground.mask = mask;
     rest.among = NearestRay::Among::Rest;
     ground.among = NearestRay::Among::Ground;
-    world_->rayTest(from, to, rest);
+    ObjectRay walk(from, to, rest);
+    broadphase_->rayTest(from, to, walk);
     bool walkGround = true;
     if (rest.collider) {
         // A little beyond the hit, so that rounding never loses ground just before it.

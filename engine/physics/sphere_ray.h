@@ -1,0 +1,16 @@
+// Inside the physics module: a ray against a sphere, worked out exactly.
+#pragma once
+
+#include "engine/physics/world_state.h"
+
+namespace ws::detail {
+
+// Where the segment from→to first meets the sphere's surface: `fraction` of the way along,
+// with the outward unit `normal` there. False for a segment that starts inside the sphere
+// or on it (Bullet's casts report no hit then either), or that passes it by. Bullet meets a
+// sphere by convex cast, which stops within a hundredth of a unit of the surface; this is
+// the surface itself.
+bool SphereRayHit(const btVector3& from, const btVector3& to, const btVector3& centre,
+                  btScalar radius, btScalar& fraction, btVector3& normal);
+
+}  // namespace ws::detail
