@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/ground_ray.h"
-#include "engine/physics/sphere_ray.h"
+#include "engine/physics/round_ray.h"
 #include "engine/physics/world_impl.h"
 
 namespace ws {
@@ -97,25 +97,10 @@ void AimAlong(const btVector3& from, const btVector3& to, btVector3& inverse,
     lambdaMax = dir.dot(to - from);
 }
 
-// A sphere met by the ray, reported as Bullet reports a convex shape it meets (`child` the
-// index in a body's compound, or -1).
-void ReportSphere(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
-                  const btVector3& centre, btScalar radius, int child,
-                  btCollisionWorld::RayResultCallback& cb) {
-    btScalar fraction;
-    btVector3 normal;
-    if (!SphereRayHit(from, to, centre, radius, fraction, normal)) return;
-    if (!(fraction < cb.m_closestHitFraction)) return;
-    btCollisionWorld::LocalShapeInfo info;
-    info.m_shapePart = -1;
-    info.m_triangleIndex = child;
-    btCollisionWorld::LocalRayResult result(obj, child >= 0 ? &info : nullptr, normal, fraction);
-    cb.addSingleResult(result, true);
-}
-
 // The broadphase's walk along a ray, as Bullet's world makes it, with each object it
-// reaches tested here: a sphere, alone or the one shape of a body (a bird), is met exactly
-// rather than by Bullet's convex cast; anything else goes to Bullet's test of that object.
+// reaches tested here: a sphere or a capsule, alone or the one shape of a body (a bird), is
+// met exactly rather than by Bullet's convex cast; anything else goes to Bullet's test of
+// that object.
 struct ObjectRay final : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform fromPose, toPose;
@@ -140,22 +125,43 @@ struct ObjectRay final : btBroadphaseRayCallback {
     void Test(btCollisionObject* obj) const {
         const btCollisionShape* shape = obj->getCollisionShape();
         const btTransform& pose = obj->getWorldTransform();
-        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            auto* sphere = static_cast<const btSphereShape*>(shape);
-            ReportSphere(obj, from, to, pose.getOrigin(), sphere->getRadius(), -1, *cb);
-            return;
-        }
+        if (Round(obj, shape, pose, -1)) return;
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
             if (compound->getNumChildShapes() == 1 &&
-                compound->getChildShape(0)->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-                auto* sphere = static_cast<const btSphereShape*>(compound->getChildShape(0));
-                btVector3 centre = pose * compound->getChildTransform(0).getOrigin();
-                ReportSphere(obj, from, to, centre, sphere->getRadius(), 0, *cb);
+                Round(obj, compound->getChildShape(0), pose * compound->getChildTransform(0), 0))
                 return;
-            }
         }
         btCollisionWorld::rayTestSingle(fromPose, toPose, obj, shape, pose, *cb);
+    }
+
+    // Meets a sphere or capsule and reports the hit as Bullet reports a convex shape it meets
+    // (`child` the index in a body's compound, or -1). False for any other shape.
+    bool Round(const btCollisionObject* obj, const btCollisionShape* shape,
+               const btTransform& pose, int child) const {
+        btScalar fraction;
+        btVector3 normal;
+        bool met;
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            met = SphereRayHit(from, to, pose.getOrigin(), radius, fraction, normal);
+        } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            btVector3 tip(0, 0, 0);
+            tip[capsule->getUpAxis()] = capsule->getHalfHeight();
+            const btVector3 ends[2] = {pose * -tip, pose * tip};
+            met = CapsuleRayHit(from, to, ends, capsule->getRadius(), fraction, normal);
+        } else {
+            return false;
+        }
+        if (!met || !(fraction < cb->m_closestHitFraction)) return true;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult result(obj, child >= 0 ? &info : nullptr, normal,
+                                                fraction);
+        cb->addSingleResult(result, true);
+        return true;
     }
 };
 

@@ -175,6 +175,46 @@ TEST_F(QueryTest, RaysMeetSpheresOnTheirSurface) {
     }
 }
 
+// A capsule (radius 0.5, height 3 along its direction) at (0, 0, 10) is met on its surface:
+// its side, its round end, and its axis turned by the object.
+TEST_F(QueryTest, RaysMeetCapsulesOnTheirSurface) {
+    struct Case {
+        const char* what;
+        int direction;
+        float turn;  // about y, degrees
+        bool onBody;
+        Vector3 from, dir;
+        float distance;  // 0: a miss
+    } cases[] = {
+        {"its side", 1, 0, false, {0, 0.8f, 0}, {0, 0, 1}, 9.5f},
+        {"its round end", 1, 0, false, {0, 10, 10}, {0, -1, 0}, 8.5f},
+        {"past its end", 1, 0, false, {0, 1.6f, 0}, {0, 0, 1}, 0},
+        {"along z, end on", 2, 0, false, {0, 0, 0}, {0, 0, 1}, 8.5f},
+        {"along z turned to x", 2, 90, false, {0, 0, 0}, {0, 0, 1}, 9.5f},
+        {"on a body", 0, 0, true, {-10, 0, 10}, {1, 0, 0}, 8.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = Object("capsule", {0, 0, 10});
+        go->transform()->SetRotation(Quaternion::Euler(0, c.turn, 0));
+        auto* capsule = go->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.5f;
+        capsule->height = 3;
+        capsule->direction = c.direction;
+        if (c.onBody) go->AddComponent<Rigidbody>()->isKinematic = true;
+        RaycastHit hit;
+        bool met = Physics::Raycast(c.from, c.dir, hit, 100);
+        ASSERT_EQ(met, c.distance > 0);
+        if (met) {
+            EXPECT_EQ(hit.collider, capsule);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            EXPECT_NEAR(Vector3::Dot(hit.normal, c.dir), -1, 1e-4f);
+        }
+        Destroy(go);
+        FixedStep();
+    }
+}
+
 // The three ways an object can own a collider, each moved by writing its transform.
 TEST_F(QueryTest, MovedTransformTakesItsColliderAlongBeforeAnyStep) {
     enum Kind { Static, Dynamic, Kinematic };

@@ -1,4 +1,4 @@
-// Inside the physics module: a ray against a sphere, worked out exactly.
+// Inside the physics module: a ray against a sphere or a capsule, worked out exactly.
 #pragma once
 
 #include "engine/physics/world_state.h"
@@ -12,5 +12,10 @@ namespace ws::detail {
 // the surface itself.
 bool SphereRayHit(const btVector3& from, const btVector3& to, const btVector3& centre,
                   btScalar radius, btScalar& fraction, btVector3& normal);
+
+// The same for a capsule: the points within `radius` of the segment from `ends[0]` to
+// `ends[1]` (Bullet's capsule: its whole radius is its margin).
+bool CapsuleRayHit(const btVector3& from, const btVector3& to, const btVector3 ends[2],
+                   btScalar radius, btScalar& fraction, btVector3& normal);
 
 }  // namespace ws::detail
