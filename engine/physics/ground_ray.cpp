@@ -17,8 +17,6 @@ struct FieldAccess : btHeightfieldTerrainShape {
     static constexpr auto origin = &FieldAccess::m_localOrigin;
     static constexpr auto sticksX = &FieldAccess::m_heightStickWidth;
     static constexpr auto sticksZ = &FieldAccess::m_heightStickLength;
-    static constexpr auto width = &FieldAccess::m_width;
-    static constexpr auto length = &FieldAccess::m_length;
     static constexpr auto dataType = &FieldAccess::m_heightDataType;
     static constexpr auto flipEdges = &FieldAccess::m_flipQuadEdges;
     static constexpr auto diamond = &FieldAccess::m_useDiamondSubdivision;
@@ -232,8 +230,9 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     field.heights = reinterpret_cast<const float*>(hf.getHeightfieldRawData());
     field.sticksX = hf.*FieldAccess::sticksX;
     field.sticksZ = hf.*FieldAccess::sticksZ;
-    field.halfWidth = -(hf.*FieldAccess::width) / btScalar(2.0);
-    field.halfLength = -(hf.*FieldAccess::length) / btScalar(2.0);
+    // Bullet keeps the field's width and length in cells as floats made from the counts.
+    field.halfWidth = -static_cast<btScalar>(field.sticksX - 1) / btScalar(2.0);
+    field.halfLength = -static_cast<btScalar>(field.sticksZ - 1) / btScalar(2.0);
     const btVector3& origin = hf.*FieldAccess::origin;
     field.originY = origin.getY();
     field.scaling = hf.getLocalScaling();
