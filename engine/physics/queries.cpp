@@ -98,9 +98,9 @@ void AimAlong(const btVector3& from, const btVector3& to, btVector3& inverse,
 }
 
 // The broadphase's walk along a ray, as Bullet's world makes it, with each object it
-// reaches tested here: a sphere or a capsule, alone or the one shape of a body (a bird), is
-// met exactly rather than by Bullet's convex cast; anything else goes to Bullet's test of
-// that object.
+// reaches tested here: a sphere, a capsule or a box, alone or the one shape of a body (a
+// bird), is met exactly rather than by Bullet's convex cast; anything else goes to Bullet's
+// test of that object.
 struct ObjectRay final : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform fromPose, toPose;
@@ -135,7 +135,7 @@ struct ObjectRay final : btBroadphaseRayCallback {
         btCollisionWorld::rayTestSingle(fromPose, toPose, obj, shape, pose, *cb);
     }
 
-    // Meets a sphere or capsule and reports the hit as Bullet reports a convex shape it meets
+    // Meets a sphere, capsule or box and reports the hit as Bullet reports a convex shape it meets
     // (`child` the index in a body's compound, or -1). False for any other shape.
     bool Round(const btCollisionObject* obj, const btCollisionShape* shape,
                const btTransform& pose, int child) const {
@@ -151,6 +151,9 @@ struct ObjectRay final : btBroadphaseRayCallback {
             tip[capsule->getUpAxis()] = capsule->getHalfHeight();
             const btVector3 ends[2] = {pose * -tip, pose * tip};
             met = CapsuleRayHit(from, to, ends, capsule->getRadius(), fraction, normal);
+        } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            auto* box = static_cast<const btBoxShape*>(shape);
+            met = BoxRayHit(from, to, pose, box->getHalfExtentsWithMargin(), fraction, normal);
         } else {
             return false;
         }

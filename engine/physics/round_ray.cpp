@@ -1,6 +1,7 @@
 #include "engine/physics/round_ray.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ws::detail {
 namespace {
@@ -81,6 +82,44 @@ bool CapsuleRayHit(const btVector3& from, const btVector3& to, const btVector3 e
         }
     }
     return best <= 1 && Report(bestNormal, best, fraction, normal);
+}
+
+bool BoxRayHit(const btVector3& from, const btVector3& to, const btTransform& pose,
+               const btVector3& half, btScalar& fraction, btVector3& normal) {
+    // Into the box's frame, in double.
+    const btMatrix3x3& basis = pose.getBasis();
+    V origin(pose.getOrigin()), p = V(from) - origin, d = V(to) - V(from), lp, ld;
+    double* lpv[3] = {&lp.x, &lp.y, &lp.z};
+    double* ldv[3] = {&ld.x, &ld.y, &ld.z};
+    for (int i = 0; i < 3; ++i) {
+        V axis(basis[0][i], basis[1][i], basis[2][i]);
+        *lpv[i] = p.Dot(axis);
+        *ldv[i] = d.Dot(axis);
+    }
+    // The slabs: the ray is inside the box between the latest entry and the first exit.
+    double enter = -1, exit = 2;
+    int face = -1;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        double h = half[i], s = *lpv[i], v = *ldv[i];
+        if (s < -h || s > h) inside = false;
+        if (v == 0) {
+            if (s < -h || s > h) return false;  // alongside the slab, outside it
+            continue;
+        }
+        double t0 = (-h - s) / v, t1 = (h - s) / v;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            face = i;
+        }
+        exit = std::fmin(exit, t1);
+    }
+    // Starting inside or on it is no hit, as with Bullet's casts.
+    if (inside || face < 0 || enter > exit || enter <= 0 || enter > 1) return false;
+    double sign = *ldv[face] > 0 ? -1 : 1;
+    V n(basis[0][face] * sign, basis[1][face] * sign, basis[2][face] * sign);
+    return Report(n, enter, fraction, normal);
 }
 
 }  // namespace ws::detail

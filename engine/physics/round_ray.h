@@ -1,4 +1,4 @@
-// Inside the physics module: a ray against a sphere or a capsule, worked out exactly.
+// Inside the physics module: a ray against a sphere, a capsule or a box, worked out exactly.
 #pragma once
 
 #include "engine/physics/world_state.h"
@@ -17,5 +17,10 @@ bool SphereRayHit(const btVector3& from, const btVector3& to, const btVector3& c
 // `ends[1]` (Bullet's capsule: its whole radius is its margin).
 bool CapsuleRayHit(const btVector3& from, const btVector3& to, const btVector3 ends[2],
                    btScalar radius, btScalar& fraction, btVector3& normal);
+
+// The same for a box of outer half extents `half` at `pose` (Bullet keeps a box's margin
+// inside those), with the normal of the face met, in world space.
+bool BoxRayHit(const btVector3& from, const btVector3& to, const btTransform& pose,
+               const btVector3& half, btScalar& fraction, btVector3& normal);
 
 }  // namespace ws::detail

@@ -38,13 +38,36 @@ struct Round {
     float length;  // of the rays
     btVector3 ends[2];  // a capsule's core; both at the centre for a sphere
 
+    btVector3 half{0, 0, 0};  // a box's
+
     bool Ours(const btVector3& from, const btVector3& to, btScalar& f, btVector3& n) const {
         if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
             return SphereRayHit(from, to, pose.getOrigin(), size, f, n);
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) return BoxRayHit(from, to, pose, half, f, n);
         return CapsuleRayHit(from, to, ends, size, f, n);
     }
     // Signed distance from the surface, and the outward direction there.
     double Gap(const btVector3& p, btVector3* outward = nullptr) const {
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btVector3 local = pose.invXform(p), out;
+            double inside = -1e30, outside = 0;
+            int face = 0;
+            for (int i = 0; i < 3; ++i) {
+                double e = std::abs(local[i]) - half[i];
+                if (e > inside) {
+                    inside = e;
+                    face = i;
+                }
+                out[i] = e > 0 ? static_cast<btScalar>(e) * (local[i] < 0 ? -1 : 1) : 0;
+                outside += e > 0 ? e * e : 0;
+            }
+            if (outward) {
+                btVector3 dir = out;
+                if (outside == 0) dir[face] = local[face] < 0 ? -1 : 1;
+                *outward = (pose.getBasis() * dir).normalized();
+            }
+            return outside > 0 ? std::sqrt(outside) : inside;
+        }
         btVector3 axis = ends[1] - ends[0];
         double s = axis.length2() > 0 ? std::clamp((p - ends[0]).dot(axis) / axis.length2(), 0.0f, 1.0f) : 0;
         btVector3 core = ends[0] + axis * static_cast<btScalar>(s);
@@ -71,6 +94,15 @@ Round Capsule(const char* name, int axis, btQuaternion turn, btVector3 centre, f
     return Round{name, std::move(shape), pose, radius, length, {pose * -tip, pose * tip}};
 }
 
+Round Box(const char* name, btQuaternion turn, btVector3 centre, btVector3 half, float length) {
+    auto box = std::make_unique<btBoxShape>(half);
+    box->setMargin(std::min(0.04f, half[half.minAxis()] * 0.2f));  // as the world makes it
+    btTransform pose(turn, centre);
+    Round r{name, std::move(box), pose, half.length(), length, {centre, centre}};
+    r.half = half;
+    return r;
+}
+
 TEST(RoundRay, MeetsTheSurfaceWhereBulletsCastComesWithinItsReach) {
     std::vector<Round> cases;
     cases.push_back(Sphere("a bird near by", btVector3(3, 12, -4), 0.6f, 40));
@@ -84,6 +116,12 @@ TEST(RoundRay, MeetsTheSurfaceWhereBulletsCastComesWithinItsReach) {
                             btVector3(-20, 3, 40), 0.3f, 1.2f, 80));
     cases.push_back(Capsule("a capsule along z", 2, btQuaternion(btVector3(0, 1, 0), 2.0f),
                             btVector3(0, 0, 0), 1.5f, 9, 60));
+    cases.push_back(Box("a crate", btQuaternion::getIdentity(), btVector3(2, 0.5f, 7),
+                        btVector3(0.5f, 0.5f, 0.5f), 30));
+    cases.push_back(Box("a turned plank", btQuaternion(btVector3(1, 1, 0).normalized(), 0.7f),
+                        btVector3(-8, 2, 30), btVector3(2, 0.05f, 0.3f), 60));
+    cases.push_back(Box("the dog, far off", btQuaternion(btVector3(0, 1, 0), 1.1f),
+                        btVector3(90, 0.4f, -120), btVector3(0.3f, 0.4f, 0.7f), 300));
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(-1, 1);
     for (const Round& c : cases) {
