@@ -3,6 +3,8 @@
 #include "engine/core/engine_access.h"
 #include <cmath>
 
+#include "engine/physics/ground_ray.h"
+#include "engine/physics/round_ray.h"
 #include "engine/physics/world_impl.h"
 
 namespace ws {
@@ -85,6 +87,89 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// What the broadphase's ray walk needs of a ray, worked out as Bullet's own ray test does.
+void AimAlong(const btVector3& from, const btVector3& to, btVector3& inverse,
+              unsigned int signs[3], btScalar& lambdaMax) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    lambdaMax = dir.dot(to - from);
+}
+
+// The broadphase's walk along a ray, as Bullet's world makes it, with each object it
+// reaches tested here: a sphere, a capsule or a box, alone or the one shape of a body (a
+// bird), is met exactly rather than by Bullet's convex cast; anything else goes to Bullet's
+// test of that object.
+struct ObjectRay final : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback* cb;
+
+    ObjectRay(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c)
+        : from(a), to(b), cb(&c) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        AimAlong(from, to, m_rayDirectionInverse, m_signs, m_lambda_max);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb->m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb->needsCollision(obj->getBroadphaseHandle())) Test(obj);
+        return true;
+    }
+
+    void Test(btCollisionObject* obj) const {
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& pose = obj->getWorldTransform();
+        if (Round(obj, shape, pose, -1)) return;
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (compound->getNumChildShapes() == 1 &&
+                Round(obj, compound->getChildShape(0), pose * compound->getChildTransform(0), 0))
+                return;
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, shape, pose, *cb);
+    }
+
+    // Meets a sphere, capsule or box and reports the hit as Bullet reports a convex shape it meets
+    // (`child` the index in a body's compound, or -1). False for any other shape.
+    bool Round(const btCollisionObject* obj, const btCollisionShape* shape,
+               const btTransform& pose, int child) const {
+        btScalar fraction;
+        btVector3 normal;
+        bool met;
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            met = SphereRayHit(from, to, pose.getOrigin(), radius, fraction, normal);
+        } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            btVector3 tip(0, 0, 0);
+            tip[capsule->getUpAxis()] = capsule->getHalfHeight();
+            const btVector3 ends[2] = {pose * -tip, pose * tip};
+            met = CapsuleRayHit(from, to, ends, capsule->getRadius(), fraction, normal);
+        } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            auto* box = static_cast<const btBoxShape*>(shape);
+            met = BoxRayHit(from, to, pose, box->getHalfExtentsWithMargin(), fraction, normal);
+        } else {
+            return false;
+        }
+        if (!met || !(fraction < cb->m_closestHitFraction)) return true;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult result(obj, child >= 0 ? &info : nullptr, normal,
+                                                fraction);
+        cb->addSingleResult(result, true);
+        return true;
+    }
+};
+
 void FillHit(RaycastHit* hit, Collider* c, const btVector3& point, btVector3 normal,
              const btVector3& dir, float distance) {
     if (!hit) return;
@@ -113,17 +198,14 @@ void WorldImpl::GroundRayTest(const btVector3& from, const btVector3& to,
     auto* proxy = static_cast<btDbvtProxy*>(obj->getBroadphaseHandle());
     if (!proxy || !proxy->leaf || !cb.needsCollision(proxy)) return;
     // The broadphase's own test of the ray against the object's box, as its walk makes it.
-    btVector3 dir = to - from;
-    dir.normalize();
     btVector3 inverse;
     unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < 0;
-    }
+    btScalar lambdaMax;
+    AimAlong(from, to, inverse, signs, lambdaMax);
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
     btScalar tmin = 1;
-    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, dir.dot(to - from))) return;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) return;
+    if (WalkHeightField(obj, from, to, cb)) return;
     btTransform a, b;
     a.setIdentity();
     a.setOrigin(from);
@@ -146,7 +228,8 @@ bool WorldImpl::RayTest(const btVector3& from, const btVector3& to, LayerMask ma
     rest.mask = ground.mask = mask;
     rest.among = NearestRay::Among::Rest;
     ground.among = NearestRay::Among::Ground;
-    world_->rayTest(from, to, rest);
+    ObjectRay walk(from, to, rest);
+    broadphase_->rayTest(from, to, walk);
     bool walkGround = true;
     if (rest.collider) {
         // A little beyond the hit, so that rounding never loses ground just before it.

@@ -115,6 +115,106 @@ TEST_F(QueryTest, HitOnAChildColliderReportsItsBody) {
     EXPECT_EQ(hit.transform, wing->transform());
 }
 
+// A ray meets a sphere on its surface, wherever the sphere sits: on its own, as the one shape
+// of a body (a bird), off its object's centre, under a turned and scaled parent, or beside a
+// second shape of its body.
+TEST_F(QueryTest, RaysMeetSpheresOnTheirSurface) {
+    struct Case {
+        const char* what;
+        bool onBody;
+        Vector3 centre;  // the collider's, in its object
+        float parentScale, parentTurn;
+        bool secondShape;
+        Vector3 from, dir;
+        const char* expected;  // nullptr: a miss
+        float distance;
+    } cases[] = {
+        {"alone", false, {0, 0, 0}, 1, 0, false, {0, 0, 0}, {0, 0, 1}, "ball", 9.5f},
+        {"a body's one shape", true, {0, 0, 0}, 1, 0, false, {0, 0, 0}, {0, 0, 1}, "ball", 9.5f},
+        {"off its centre", true, {0, 2, 0}, 1, 0, false, {0, 2, 0}, {0, 0, 1}, "ball", 9.5f},
+        {"off its centre, missed", true, {0, 2, 0}, 1, 0, false, {0, 0, 0}, {0, 0, 1}, nullptr, 0},
+        {"scaled up", true, {0, 0, 0}, 2, 0, false, {0, 0, 0}, {0, 0, 1}, "ball", 9},
+        {"turned parent", true, {0, 0, 1}, 1, 90, false, {0, 0, 0}, {1, 0, 10}, "ball", 0},
+        {"from the side", true, {0, 0, 0}, 1, 0, false, {-10, 0.3f, 10}, {1, 0, 0}, "ball", 0},
+        {"grazed", true, {0, 0, 0}, 1, 0, false, {-10, 0.499f, 10}, {1, 0, 0}, "ball", 0},
+        {"passed by", true, {0, 0, 0}, 1, 0, false, {-10, 0.502f, 10}, {1, 0, 0}, nullptr, 0},
+        {"beside a second shape", true, {0, 0, 0}, 1, 0, true, {0, 0, 0}, {0, 0, 1}, "ball", 9.5f},
+        {"from inside", true, {0, 0, 0}, 1, 0, false, {0, 0.1f, 10}, {0, 0, 1}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = Object("parent", {0, 0, 10});
+        parent->transform()->SetLocalScale(Vector3::one() * c.parentScale);
+        parent->transform()->SetRotation(Quaternion::Euler(0, c.parentTurn, 0));
+        GameObject* ball = Object("ball", {0, 0, 10}, parent->transform());
+        auto* sphere = ball->AddComponent<SphereCollider>();
+        sphere->radius = 0.5f;
+        sphere->center = c.centre;
+        if (c.onBody) ball->AddComponent<Rigidbody>()->isKinematic = true;
+        if (c.secondShape) {
+            GameObject* tail = Object("tail", {0, 0, 14}, ball->transform());
+            tail->AddComponent<BoxCollider>();
+        }
+        // The turned case: its centre, one unit along the object's z, lies at (1, 0, 10).
+        Vector3 centre = ball->transform()->TransformPoint(c.centre);
+        float radius = 0.5f * c.parentScale;
+        RaycastHit hit;
+        bool met = Physics::Raycast(c.from, c.dir, hit, 100);
+        ASSERT_EQ(met, c.expected != nullptr);
+        if (met) {
+            EXPECT_EQ(hit.collider, sphere);
+            EXPECT_NEAR((hit.point - centre).magnitude(), radius, 1e-4f);
+            EXPECT_NEAR(Vector3::Dot(hit.normal, (hit.point - centre) / radius), 1, 1e-4f);
+            if (c.distance > 0) {
+                EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            }
+            EXPECT_EQ(hit.rigidbody, c.onBody ? ball->GetComponent<Rigidbody>() : nullptr);
+        }
+        Destroy(parent);
+        FixedStep();
+    }
+}
+
+// A capsule (radius 0.5, height 3 along its direction) at (0, 0, 10) is met on its surface:
+// its side, its round end, and its axis turned by the object.
+TEST_F(QueryTest, RaysMeetCapsulesOnTheirSurface) {
+    struct Case {
+        const char* what;
+        int direction;
+        float turn;  // about y, degrees
+        bool onBody;
+        Vector3 from, dir;
+        float distance;  // 0: a miss
+    } cases[] = {
+        {"its side", 1, 0, false, {0, 0.8f, 0}, {0, 0, 1}, 9.5f},
+        {"its round end", 1, 0, false, {0, 10, 10}, {0, -1, 0}, 8.5f},
+        {"past its end", 1, 0, false, {0, 1.6f, 0}, {0, 0, 1}, 0},
+        {"along z, end on", 2, 0, false, {0, 0, 0}, {0, 0, 1}, 8.5f},
+        {"along z turned to x", 2, 90, false, {0, 0, 0}, {0, 0, 1}, 9.5f},
+        {"on a body", 0, 0, true, {-10, 0, 10}, {1, 0, 0}, 8.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = Object("capsule", {0, 0, 10});
+        go->transform()->SetRotation(Quaternion::Euler(0, c.turn, 0));
+        auto* capsule = go->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.5f;
+        capsule->height = 3;
+        capsule->direction = c.direction;
+        if (c.onBody) go->AddComponent<Rigidbody>()->isKinematic = true;
+        RaycastHit hit;
+        bool met = Physics::Raycast(c.from, c.dir, hit, 100);
+        ASSERT_EQ(met, c.distance > 0);
+        if (met) {
+            EXPECT_EQ(hit.collider, capsule);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            EXPECT_NEAR(Vector3::Dot(hit.normal, c.dir), -1, 1e-4f);
+        }
+        Destroy(go);
+        FixedStep();
+    }
+}
+
 // The three ways an object can own a collider, each moved by writing its transform.
 TEST_F(QueryTest, MovedTransformTakesItsColliderAlongBeforeAnyStep) {
     enum Kind { Static, Dynamic, Kinematic };

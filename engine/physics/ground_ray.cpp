@@ -1,0 +1,286 @@
+// A ray over a height field, cell by cell. Every figure is worked out with the same vector
+// operations and in the same order as Bullet's own walk, so that its hits agree with it to
+// the bit; what it saves is the virtual calls (a corner read, a triangle test) in between.
+#include "engine/physics/ground_ray.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
+
+namespace ws::detail {
+namespace {
+
+// The field's own figures, read through member pointers taken in a derived class (the only
+// way to reach protected members of an object one did not make as that class).
+struct FieldAccess : btHeightfieldTerrainShape {
+    static constexpr auto origin = &FieldAccess::m_localOrigin;
+    static constexpr auto sticksX = &FieldAccess::m_heightStickWidth;
+    static constexpr auto sticksZ = &FieldAccess::m_heightStickLength;
+    static constexpr auto dataType = &FieldAccess::m_heightDataType;
+    static constexpr auto flipEdges = &FieldAccess::m_flipQuadEdges;
+    static constexpr auto diamond = &FieldAccess::m_useDiamondSubdivision;
+    static constexpr auto bounds = &FieldAccess::m_vboundsGrid;
+    static constexpr auto boundsX = &FieldAccess::m_vboundsGridWidth;
+    static constexpr auto boundsZ = &FieldAccess::m_vboundsGridLength;
+    static constexpr auto chunk = &FieldAccess::m_vboundsChunkSize;
+};
+
+struct Field {
+    const float* heights;
+    int sticksX, sticksZ;
+    btScalar halfWidth, halfLength, originY;
+    btVector3 scaling;
+    bool alternate, flip;  // the diagonal alternates (diamond split), or always flips
+
+    btVector3 Corner(int x, int z) const {
+        btScalar h = heights[z * sticksX + x];
+        btVector3 v(halfWidth + x, h - originY, halfLength + z);
+        v *= scaling;
+        return v;
+    }
+};
+
+// The triangle test of Bullet's triangle ray callback, flags included, reporting to `cb` as
+// its bridge for a concave object does (normal turned by the object's basis, x and z as the
+// part and triangle).
+struct TriangleRay {
+    btVector3 from, to;
+    btScalar hitFraction;
+    unsigned int flags;
+    const btCollisionObject* obj;
+    btCollisionWorld::RayResultCallback* cb;
+
+    void Test(const btVector3& vert0, const btVector3& vert1, const btVector3& vert2, int part,
+              int index) {
+        btVector3 v10 = vert1 - vert0;
+        btVector3 v20 = vert2 - vert0;
+        btVector3 normal = v10.cross(v20);
+        const btScalar dist = vert0.dot(normal);
+        btScalar distA = normal.dot(from);
+        distA -= dist;
+        btScalar distB = normal.dot(to);
+        distB -= dist;
+        if (distA * distB >= btScalar(0.0)) return;
+        if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0))
+            return;
+        const btScalar projected = distA - distB;
+        const btScalar distance = distA / projected;
+        if (!(distance < hitFraction)) return;
+        btScalar tolerance = normal.length2();
+        tolerance *= btScalar(-0.0001);
+        btVector3 point;
+        point.setInterpolate3(from, to, distance);
+        btVector3 v0p = vert0 - point;
+        btVector3 v1p = vert1 - point;
+        btVector3 cp0 = v0p.cross(v1p);
+        if (!(static_cast<btScalar>(cp0.dot(normal)) >= tolerance)) return;
+        btVector3 v2p = vert2 - point;
+        btVector3 cp1 = v1p.cross(v2p);
+        if (!(static_cast<btScalar>(cp1.dot(normal)) >= tolerance)) return;
+        btVector3 cp2 = v2p.cross(v0p);
+        if (!(static_cast<btScalar>(cp2.dot(normal)) >= tolerance)) return;
+        normal.normalize();
+        if ((flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0))
+            normal = -normal;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btVector3 world = obj->getWorldTransform().getBasis() * normal;
+        btCollisionWorld::LocalRayResult result(obj, &info, world, distance);
+        hitFraction = cb->addSingleResult(result, true);
+    }
+};
+
+struct CellAction {
+    const Field* field;
+    TriangleRay* ray;
+
+    void Cell(int x, int z) const {
+        if (x < 0 || z < 0 || x >= field->sticksX - 1 || z >= field->sticksZ - 1) return;
+        btVector3 a = field->Corner(x, z), b = field->Corner(x + 1, z);
+        btVector3 c = field->Corner(x, z + 1), d = field->Corner(x + 1, z + 1);
+        if (field->flip || (field->alternate && ((z + x) & 1) > 0)) {
+            ray->Test(a, b, d, x, z);
+            ray->Test(a, d, c, x, z);
+        } else {
+            ray->Test(a, c, b, x, z);
+            ray->Test(b, c, d, x, z);
+        }
+    }
+};
+
+// Where a walk over unit cells is: the cell it has just left and the stretch of the ray's
+// flat length it spent there.
+struct Step {
+    int x, z;
+    int prevX, prevZ;
+    btScalar param, prevParam;
+    btScalar flat, full;
+};
+
+// Visits each unit cell the flat shadow of begin→end crosses, from begin to end, calling
+// `act(step)` as each is left.
+template <class Act>
+void WalkCells(const Act& act, const btVector3& begin, const btVector3& end) {
+    Step s;
+    s.full = begin.distance(end);
+    if (s.full < 0.0001) return;  // too short to hit anything
+    btScalar dx = end[0] - begin[0];
+    btScalar dz = end[2] - begin[2];
+    s.flat = btSqrt(dx * dx + dz * dz);
+    if (s.flat < 0.0001) {
+        dx = 0;
+        dz = 0;
+    } else {
+        dx /= s.flat;
+        dz /= s.flat;
+    }
+    const int stepX = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const int stepZ = dz > 0 ? 1 : dz < 0 ? -1 : 0;
+    const float infinite = 9999999;
+    const btScalar deltaX = stepX != 0 ? 1.f / btFabs(dx) : infinite;
+    const btScalar deltaZ = stepZ != 0 ? 1.f / btFabs(dz) : infinite;
+    btScalar crossX = stepX == 0   ? infinite
+                      : stepX == 1 ? (std::ceil(begin[0]) - begin[0]) * deltaX
+                                   : (begin[0] - std::floor(begin[0])) * deltaX;
+    btScalar crossZ = stepZ == 0   ? infinite
+                      : stepZ == 1 ? (std::ceil(begin[2]) - begin[2]) * deltaZ
+                                   : (begin[2] - std::floor(begin[2])) * deltaZ;
+    s.x = static_cast<int>(std::floor(begin[0]));
+    s.z = static_cast<int>(std::floor(begin[2]));
+    // A start on a cell line belongs to the cell the ray heads into.
+    if (crossX == 0.0) {
+        crossX += deltaX;
+        if (stepX == -1) s.x -= 1;
+    }
+    if (crossZ == 0.0) {
+        crossZ += deltaZ;
+        if (stepZ == -1) s.z -= 1;
+    }
+    s.param = 0;
+    while (true) {
+        s.prevX = s.x;
+        s.prevZ = s.z;
+        s.prevParam = s.param;
+        if (crossX < crossZ) {
+            s.x += stepX;
+            s.param = crossX;
+            crossX += deltaX;
+        } else {
+            s.z += stepZ;
+            s.param = crossZ;
+            crossZ += deltaZ;
+        }
+        if (s.param > s.flat) {
+            s.param = s.flat;
+            act(s);
+            break;
+        }
+        act(s);
+    }
+}
+
+struct CellsAlong {
+    CellAction cells;
+    void operator()(const Step& s) const { cells.Cell(s.prevX, s.prevZ); }
+};
+
+// The coarse walk over chunks of cells, each with its lowest and highest corner: a chunk
+// the ray passes wholly above or below is not walked cell by cell.
+struct ChunksAlong {
+    const btAlignedObjectArray<btHeightfieldTerrainShape::Range>* ranges;
+    int chunksX, chunksZ, size;
+    btVector3 begin, end, dir;
+    CellsAlong cells;
+
+    void operator()(const Step& s) const {
+        int x = s.prevX, z = s.prevZ;
+        if (x < 0 || z < 0 || x >= chunksX || z >= chunksZ) return;
+        const btHeightfieldTerrainShape::Range range = (*ranges)[x + z * chunksX];
+        btVector3 enter, exit;
+        if (s.flat > 0.0001) {
+            btScalar flatTo3d = size * s.full / s.flat;
+            btScalar enterAt = s.prevParam * flatTo3d;
+            btScalar exitAt = s.param * flatTo3d;
+            enter = begin + dir * enterAt;
+            exit = begin + dir * exitAt;
+            if (enter[1] > range.max && exit[1] > range.max) return;
+            if (enter[1] < range.min && exit[1] < range.min) return;
+        } else {
+            enter = begin;
+            exit = end;
+        }
+        WalkCells(cells, enter, exit);
+    }
+};
+
+}  // namespace
+
+bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& cb) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (!shape || shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return false;
+    if ((cb.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) != 0)
+        return false;
+    const auto& hf = *static_cast<const btHeightfieldTerrainShape*>(shape);
+    if (hf.getUpAxis() != 1 || hf.*FieldAccess::dataType != PHY_FLOAT) return false;
+
+    Field field;
+    field.heights = reinterpret_cast<const float*>(hf.getHeightfieldRawData());
+    field.sticksX = hf.*FieldAccess::sticksX;
+    field.sticksZ = hf.*FieldAccess::sticksZ;
+    // Bullet keeps the field's width and length in cells as floats made from the counts.
+    field.halfWidth = -static_cast<btScalar>(field.sticksX - 1) / btScalar(2.0);
+    field.halfLength = -static_cast<btScalar>(field.sticksZ - 1) / btScalar(2.0);
+    const btVector3& origin = hf.*FieldAccess::origin;
+    field.originY = origin.getY();
+    field.scaling = hf.getLocalScaling();
+    field.alternate = hf.*FieldAccess::diamond;
+    field.flip = hf.*FieldAccess::flipEdges;
+
+    // The ray in the object's frame, as Bullet's test of a single concave object puts it.
+    const btTransform& pose = obj->getWorldTransform();
+    btTransform toLocal = pose.inverse();
+    TriangleRay ray;
+    ray.from = toLocal * from;
+    ray.to = toLocal * to;
+    ray.hitFraction = cb.m_closestHitFraction;
+    ray.flags = cb.m_flags;
+    ray.obj = obj;
+    ray.cb = &cb;
+
+    // Into cell units, the field's corner at the origin.
+    btVector3 begin = ray.from / field.scaling;
+    btVector3 end = ray.to / field.scaling;
+    begin += origin;
+    end += origin;
+    CellsAlong cells{CellAction{&field, &ray}};
+    int beginX = static_cast<int>(std::floor(begin[0]));
+    int beginZ = static_cast<int>(std::floor(begin[2]));
+    int endX = static_cast<int>(std::floor(end[0]));
+    int endZ = static_cast<int>(std::floor(end[2]));
+    if (beginX == endX && beginZ == endZ) {
+        // Within one cell's column (a ray straight down ends here).
+        cells.cells.Cell(beginX, endZ);
+        return true;
+    }
+    const auto& ranges = hf.*FieldAccess::bounds;
+    const int size = hf.*FieldAccess::chunk;
+    if (ranges.size() == 0) {
+        WalkCells(cells, begin, end);
+        return true;
+    }
+    btVector3 diff = end - begin;
+    btScalar flat2 = diff[0] * diff[0] + diff[2] * diff[2];
+    if (flat2 < size * size) {
+        WalkCells(cells, begin, end);  // too short in the plane for the chunks to pay
+        return true;
+    }
+    ChunksAlong chunks{&ranges, hf.*FieldAccess::boundsX, hf.*FieldAccess::boundsZ, size,
+                       begin, end, diff.normalized(), cells};
+    WalkCells(chunks, begin / size, end / size);
+    return true;
+}
+
+}  // namespace ws::detail
