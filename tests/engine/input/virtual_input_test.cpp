@@ -217,6 +217,46 @@ TEST_F(InputTest, ReadingAnUnknownNameLogsOnceAndReadsNothing) {
     EXPECT_EQ(engine.log().errors(), 2u);
 }
 
+TEST_F(InputTest, ANameReadsByItsTextWhereverThatTextIsKept) {
+    script->HoldButton("Jump");
+    script->SetAxis("Horizontal", 0.5f);
+    Frame();
+    // One buffer, its text changed in place between reads: each read follows the text.
+    std::string name;
+    name.reserve(32);
+    const char* const buffer = name.data();
+    struct Read {
+        const char* text;
+        bool held;
+        float axis;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Read& r : {Read{"Jump", true, 0.0f}, Read{"Fire1", false, 0.0f},
+                              Read{"Horizontal", false, 0.5f}, Read{"Jump", true, 0.0f},
+                              Read{"Fire3", false, 0.0f}}) {
+            name = r.text;
+            ASSERT_EQ(name.data(), buffer);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Input::GetButton(name), r.held);
+            if (name == "Horizontal" || name == "Fire1")
+                EXPECT_FLOAT_EQ(Input::GetAxis(name), r.axis);
+        }
+    // The same text from elsewhere reads the same, and the unknown name logged only once.
+    EXPECT_TRUE(Input::GetButton(std::string("Jump")));
+    EXPECT_FALSE(Input::GetButtonDown(std::string("Jump")));
+    EXPECT_EQ(engine.log().Count("Input button 'Fire3' is not set up"), 1u);
+    EXPECT_EQ(engine.log().Count("Input button 'Horizontal' is not set up"), 1u);
+    EXPECT_EQ(engine.log().errors(), 2u);
+
+    // A button first held after all those reads, and one let go, read on their frame.
+    script->HoldButton("SendDog");
+    script->ReleaseButton("Jump");
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("SendDog"));
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+}
+
 TEST_F(InputTest, CursorAndScreenFollowTheInputSystem) {
     script->SetScreenSize(1024, 768);
     Frame();
