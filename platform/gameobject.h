@@ -31,11 +31,11 @@ T* ComponentAs(Component* c) {
         std::ptrdiff_t offset = 0;
         bool is = false;
     };
-    constexpr size_t kWays = 16;
+    constexpr size_t kWays = 32;
     static thread_local Memo memo[kWays];
     const std::type_info* of = &typeid(*c);
     const auto key = reinterpret_cast<uintptr_t>(of);
-    Memo& m = memo[((key >> 3) ^ (key >> 7)) % kWays];
+    Memo& m = memo[((key >> 3) ^ (key >> 8)) % kWays];
     if (m.of == of)
         return m.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
     T* t = dynamic_cast<T*>(c);

@@ -433,7 +433,8 @@ void Engine::TearDownScene(SceneData& scene) {
 void Engine::Sweep() {
     if (!needsSweep_) return;
     auto alive = [](ObjectId id) { return detail::LookupObject(id) != nullptr; };
-    std::erase_if(behaviours_, [&](const Behaviour& b) { return !alive(b.id); });
+    for (auto& pass : behaviours_)
+        std::erase_if(pass, [&](const Behaviour& b) { return !alive(b.id); });
     std::erase_if(relist_, [&](ObjectId id) { return !alive(id); });
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                      [&](ObjectId id) { return !alive(id); }),

@@ -393,3 +393,69 @@ TEST_F(EngineTest, SwitchedBackOnComponentsUpdateInTheOrderTheyFirstWoke) {
     Frames(1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
+
+namespace {
+// Takes part in the passes its class overrides: U Update, L LateUpdate, F FixedUpdate.
+class UpdateOnly : public Component {
+public:
+    void Update() override { Journal().push_back(gameObject()->name() + ".U"); }
+};
+class LateOnly : public Component {
+public:
+    void LateUpdate() override { Journal().push_back(gameObject()->name() + ".L"); }
+};
+class FixedOnly : public Component {
+public:
+    void FixedUpdate() override { Journal().push_back(gameObject()->name() + ".F"); }
+};
+class EveryPass : public Component {
+public:
+    void Update() override { Journal().push_back(gameObject()->name() + ".U"); }
+    void LateUpdate() override { Journal().push_back(gameObject()->name() + ".L"); }
+    void FixedUpdate() override { Journal().push_back(gameObject()->name() + ".F"); }
+};
+}  // namespace
+
+TEST_F(EngineTest, EachPassCallsItsOwnComponentsInTheOrderTheyWoke) {
+    auto* a = Make("A");
+    a->AddComponent<LateOnly>();
+    auto* b = Make("B");
+    b->AddComponent<EveryPass>();
+    auto* c = Make("C");
+    c->AddComponent<FixedOnly>();
+    auto* d = Make("D");
+    d->AddComponent<UpdateOnly>();
+    auto* e = Make("E");
+    e->AddComponent<EveryPass>();
+    Frames(1);
+    // One frame of 0.02 s holds exactly one fixed step, which runs before Update.
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B.F", "C.F", "E.F", "B.U", "D.U", "E.U",
+                                                   "A.L", "B.L", "E.L"}));
+
+    // Off, then back on in another order: each returns to its place in each of its passes.
+    b->SetActive(false);
+    a->GetComponent<LateOnly>()->set_enabled(false);
+    c->SetActive(false);
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"E.F", "D.U", "E.U", "E.L"}));
+    c->SetActive(true);
+    b->SetActive(true);
+    a->GetComponent<LateOnly>()->set_enabled(true);
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B.F", "C.F", "E.F", "B.U", "D.U", "E.U",
+                                                   "A.L", "B.L", "E.L"}));
+
+    // A component destroyed leaves every pass; one made later comes last in each.
+    Destroy(b->GetComponent<EveryPass>());
+    Frames(1);
+    Make("F")->AddComponent<EveryPass>();
+    Frames(1);
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"C.F", "E.F", "F.F", "D.U", "E.U", "F.U",
+                                                   "A.L", "E.L", "F.L"}));
+}
