@@ -13,8 +13,12 @@ void InputFrame::SetAxis(std::string_view name, float value) {
             if (std::fabs(value) > std::fabs(axes_[i].second)) axes_[i].second = value;
             return;
         }
-    if (axisCount_ < axes_.size()) axes_[axisCount_] = {std::string(name), value};
-    else axes_.emplace_back(std::string(name), value);
+    if (axisCount_ < axes_.size()) {
+        axes_[axisCount_].first.assign(name);
+        axes_[axisCount_].second = value;
+    } else {
+        axes_.emplace_back(std::string(name), value);
+    }
     ++axisCount_;
 }
 
@@ -107,9 +111,11 @@ void InputSystem::PollEvents() {
 void InputSystem::ReadNamesOfFrame() {
     std::fill(axis_.begin(), axis_.end(), 0.0f);
     std::fill(held_.begin(), held_.end(), uint8_t{0});
+    // The frames keep their names' text in place from frame to frame, so these find their
+    // numbers through the memo as the game's reads do.
     for (size_t i = 0; i < cur_.axisCount_; ++i)
-        axis_[FindOrAddName(cur_.axes_[i].first)] = cur_.axes_[i].second;
-    for (size_t i = 0; i < cur_.buttonCount_; ++i) held_[FindOrAddName(cur_.buttons_[i])] = 1;
+        axis_[NameId(cur_.axes_[i].first)] = cur_.axes_[i].second;
+    for (size_t i = 0; i < cur_.buttonCount_; ++i) held_[NameId(cur_.buttons_[i])] = 1;
 }
 
 size_t InputSystem::FindOrAddName(std::string_view name) const {
