@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -131,10 +132,17 @@ size_t InputSystem::FindOrAddName(std::string_view name) const {
 
 size_t InputSystem::NameId(std::string_view name) const {
     const auto at = reinterpret_cast<uintptr_t>(name.data());
-    NameMemo& m = memo_[((at >> 2) ^ (at >> 8)) % kNameMemo];
-    if (m.data == name.data() && m.size == name.size() && names_[m.id] == name) return m.id;
-    size_t id = FindOrAddName(name);
-    m = {name.data(), name.size(), id};
+    auto& set = memo_[static_cast<size_t>((static_cast<uint64_t>(at) * 0x9E3779B97F4A7C15ull) >>
+                                          (64 - kNameMemoBits))];
+    for (size_t way = 0; way < set.size(); ++way) {
+        const NameMemo& m = set[way];
+        if (m.data != name.data() || m.size != name.size() || names_[m.id] != name) continue;
+        if (way > 0) std::swap(set[0], set[way]);
+        return set[0].id;
+    }
+    const size_t id = FindOrAddName(name);
+    set[1] = set[0];
+    set[0] = {name.data(), name.size(), id};
     return id;
 }
 

@@ -118,8 +118,8 @@ private:
     static size_t Mouse(int b) { return static_cast<size_t>(b); }
 
     // Every name read or reported gets a number once; a frame's axes and buttons are kept
-    // by number. Reads find the number through a small memo keyed by where the name's text
-    // lives (the game reads with the same literals every frame), confirmed by the text.
+    // by number. Reads find the number through a memo keyed by where the name's text lives
+    // (the game reads with the same literals every frame), confirmed by the text.
     enum : uint8_t { kAxis = 1, kButton = 2, kAxisReported = 4, kButtonReported = 8 };
     size_t NameId(std::string_view name) const;
     size_t FindOrAddName(std::string_view name) const;
@@ -139,13 +139,15 @@ private:
     double sampleTime_ = 0;
     bool captured_ = false;
 
+    // Two places a set, the last found first: three names read in turn would have to share
+    // a set to keep missing.
     struct NameMemo {
         const char* data = nullptr;
         size_t size = 0;
         size_t id = 0;
     };
-    static constexpr size_t kNameMemo = 32;
-    mutable std::array<NameMemo, kNameMemo> memo_{};
+    static constexpr int kNameMemoBits = 7;
+    mutable std::array<std::array<NameMemo, 2>, size_t{1} << kNameMemoBits> memo_{};
     mutable std::vector<std::string> names_;
     // By name number: kAxis/kButton/kAxisReported/kButtonReported, this frame's axis value,
     // held this frame and the frame before.

@@ -396,23 +396,22 @@ TEST_F(EngineTest, SwitchedBackOnComponentsUpdateInTheOrderTheyFirstWoke) {
 
 namespace {
 // Takes part in the passes its class overrides: U Update, L LateUpdate, F FixedUpdate.
-class UpdateOnly : public Component {
-public:
-    void Update() override { Journal().push_back(gameObject()->name() + ".U"); }
+void NotePass(const Component* c, const char* pass) {
+    Journal().push_back(c->gameObject()->name() + "." + pass);
+}
+struct UpdateOnly : Component {
+    void Update() override { NotePass(this, "U"); }
 };
-class LateOnly : public Component {
-public:
-    void LateUpdate() override { Journal().push_back(gameObject()->name() + ".L"); }
+struct LateOnly : Component {
+    void LateUpdate() override { NotePass(this, "L"); }
 };
-class FixedOnly : public Component {
-public:
-    void FixedUpdate() override { Journal().push_back(gameObject()->name() + ".F"); }
+struct FixedOnly : Component {
+    void FixedUpdate() override { NotePass(this, "F"); }
 };
-class EveryPass : public Component {
-public:
-    void Update() override { Journal().push_back(gameObject()->name() + ".U"); }
-    void LateUpdate() override { Journal().push_back(gameObject()->name() + ".L"); }
-    void FixedUpdate() override { Journal().push_back(gameObject()->name() + ".F"); }
+struct EveryPass : Component {
+    void Update() override { NotePass(this, "U"); }
+    void LateUpdate() override { NotePass(this, "L"); }
+    void FixedUpdate() override { NotePass(this, "F"); }
 };
 }  // namespace
 

@@ -257,6 +257,24 @@ TEST_F(InputTest, ANameReadsByItsTextWhereverThatTextIsKept) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
 }
 
+TEST_F(InputTest, ManyNamesReadInTurnEachReadTheirOwnState) {
+    // More names than the reads' memo has places, so places are shared and taken over.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("Button" + std::to_string(i));
+        input->DefineButton(names.back());
+        if (i % 3 == 0) script->HoldButton(names.back());
+    }
+    Frame();
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < names.size(); ++i) {
+            ASSERT_EQ(Input::GetButton(names[i]), i % 3 == 0) << names[i] << ", round " << round;
+            ASSERT_EQ(Input::GetButtonDown(names[(i * 7) % names.size()]), (i * 7) % 3 == 0)
+                << names[(i * 7) % names.size()];
+        }
+    EXPECT_EQ(engine.log().errors(), 0u);
+}
+
 TEST_F(InputTest, CursorAndScreenFollowTheInputSystem) {
     script->SetScreenSize(1024, 768);
     Frame();
