@@ -238,12 +238,14 @@ TEST_F(InputTest, ANameReadsByItsTextWhereverThatTextIsKept) {
             ASSERT_EQ(name.data(), buffer);
             SCOPED_TRACE(name);
             EXPECT_EQ(Input::GetButton(name), r.held);
-            if (name == "Horizontal" || name == "Fire1")
+            if (name == "Horizontal" || name == "Fire1") {
                 EXPECT_FLOAT_EQ(Input::GetAxis(name), r.axis);
+            }
         }
-    // The same text from elsewhere reads the same, and the unknown name logged only once.
+    // The same text from elsewhere reads the same (this is the frame of the press), and the
+    // unknown name logged only once.
     EXPECT_TRUE(Input::GetButton(std::string("Jump")));
-    EXPECT_FALSE(Input::GetButtonDown(std::string("Jump")));
+    EXPECT_TRUE(Input::GetButtonDown(std::string("Jump")));
     EXPECT_EQ(engine.log().Count("Input button 'Fire3' is not set up"), 1u);
     EXPECT_EQ(engine.log().Count("Input button 'Horizontal' is not set up"), 1u);
     EXPECT_EQ(engine.log().errors(), 2u);
