@@ -362,6 +362,32 @@ TEST_F(EngineTest, TagSearchesFollowRetaggingAndSkipInactiveOrDestroyedObjects) 
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{c, copy}));
 }
 
+TEST_F(EngineTest, ASearchWithinASearchSeesTheTagsAsTheyAreThen) {
+    std::vector<GameObject*> birds;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        birds.push_back(Make(name));
+        birds.back()->set_tag("Bird");
+    }
+    // Each visit retags what it is handed and searches again, two levels deep; the outer
+    // walk still visits every object that held the tag when it began, in order.
+    std::vector<std::string> visited;
+    std::vector<size_t> innerCounts;
+    engine.ForEachTagged("Bird", [&](GameObject* go) {
+        visited.push_back(go->name());
+        go->set_tag("Seen");
+        innerCounts.push_back(GameObject::FindGameObjectsWithTag("Bird").size());
+        engine.ForEachTagged("Seen", [&](GameObject* seen) {
+            innerCounts.push_back(GameObject::FindGameObjectsWithTag("Seen").size());
+            return seen == go;  // stops at the one just retagged
+        });
+        return false;
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(innerCounts, (std::vector<size_t>{3, 1, 2, 2, 2, 1, 3, 3, 3, 0, 4, 4, 4, 4}));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Seen"), birds);
+    EXPECT_EQ(GameObject::FindWithTag("Bird"), nullptr);
+}
+
 namespace {
 // Notes each Update in the journal, to show the order of the per-frame calls.
 class Ticker : public Component {
