@@ -1,6 +1,9 @@
 // The cost of the frame loop itself: an empty frame, and frames with many updating objects.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "platform/transform.h"
 
@@ -57,5 +60,37 @@ void BM_FrameWithStillObjects(benchmark::State& state) {
     for (auto _ : state) engine.Step(1.0f / 60.0f);
 }
 BENCHMARK(BM_FrameWithStillObjects)->Arg(1000);
+
+// Following ids to their objects: what every Ref read and every engine list costs.
+void BM_RefReads(benchmark::State& state) {
+    ws::Engine engine;
+    std::vector<ws::Ref<ws::GameObject>> refs;
+    for (int i = 0; i < state.range(0); ++i) refs.emplace_back(engine.CreateObject("Rock"));
+    for (auto _ : state)
+        for (const auto& r : refs) benchmark::DoNotOptimize(r.get());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RefReads)->Arg(1000);
+
+// Typed lookups over an object of several components: one found last, one not there.
+class PartA : public ws::Component {};
+class PartB : public ws::Component {};
+class PartC : public ws::Component {};
+class Absent : public ws::Component {};
+
+void BM_GetComponent(benchmark::State& state) {
+    ws::Engine engine;
+    ws::GameObject* go = engine.CreateObject("Parts");
+    go->AddComponent<PartA>();
+    go->AddComponent<PartB>();
+    go->AddComponent<Counter>();
+    go->AddComponent<PartC>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(go->GetComponent<PartC>());
+        benchmark::DoNotOptimize(go->GetComponent<Absent>());
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_GetComponent);
 
 }  // namespace

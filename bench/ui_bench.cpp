@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_walk.h"
+#include "platform/input.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 
@@ -113,5 +114,23 @@ void BM_ScreenToLocalAtDepth5(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(s.deepest->ScreenToLocal({420, 180}, local));
 }
 BENCHMARK(BM_ScreenToLocalAtDepth5);
+
+// Named input reads, as the game makes them every frame.
+void BM_InputReads(benchmark::State& state) {
+    ws::Engine engine;
+    auto* input = engine.Add(std::make_unique<ws::InputSystem>(engine));
+    auto* script = input->AddSource(std::make_unique<ws::ScriptedInput>());
+    script->HoldButton("Fire1");
+    script->SetAxis("Horizontal", 0.5f);
+    engine.Step(1.0f / 60.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ws::Input::GetButton("Fire1"));
+        benchmark::DoNotOptimize(ws::Input::GetButtonDown("Reload"));
+        benchmark::DoNotOptimize(ws::Input::GetAxis("Horizontal"));
+        benchmark::DoNotOptimize(ws::Input::GetAxis("Mouse X"));
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_InputReads);
 
 }  // namespace

@@ -32,7 +32,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return owner_; }
-    Transform* transform() const;
+    inline Transform* transform() const;  // defined with GameObject
     const TypeInfo* type() const { return type_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -40,7 +40,7 @@ public:
     // Disabled components get no Update and no contact callbacks (Transform is always on).
     bool enabled() const { return enabled_; }
     void set_enabled(bool e);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;  // defined with GameObject
 
     template <typename T>
     T* GetComponent() const;

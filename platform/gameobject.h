@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -17,6 +18,33 @@ namespace ws {
 
 class Transform;
 struct SceneData;
+
+namespace detail {
+// A component as a T, the same answer as dynamic_cast<T*>, without its cost on every ask.
+// Whether a class of component is a T, and where its T part sits, is the same for every
+// object of that class; so each T keeps, per class seen (told apart by its type_info), the
+// answer of the first real cast. A small table per T and thread, filled as classes come.
+template <typename T>
+T* ComponentAs(Component* c) {
+    struct Memo {
+        const std::type_info* of = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    constexpr size_t kWays = 32;
+    static thread_local Memo memo[kWays];
+    const std::type_info* of = &typeid(*c);
+    const auto key = reinterpret_cast<uintptr_t>(of);
+    Memo& m = memo[((key >> 3) ^ (key >> 8)) % kWays];
+    if (m.of == of)
+        return m.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + m.offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    m.of = of;
+    m.is = t != nullptr;
+    m.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    return t;
+}
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -31,7 +59,10 @@ public:
     void set_layer(int l) { layer_ = l; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Asked many times a frame and changed seldom: kept until anything changes.
+    bool activeInHierarchy() const {
+        return activeEpoch_ == hierarchyEpoch_ ? activeCached_ : FindActiveInHierarchy();
+    }
     void SetActive(bool active);
 
     // The scene this object belongs to (persistent objects: the persistent set).
@@ -48,7 +79,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState(EngineKey()).destroying)
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->engineState(EngineKey()).destroying)
                 return t;
         return nullptr;
     }
@@ -56,7 +87,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState(EngineKey()).destroying)
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->engineState(EngineKey()).destroying)
                 out.push_back(t);
         return out;
     }
@@ -108,6 +139,7 @@ public:
 private:
     friend class Engine;
     explicit GameObject(std::string name);
+    bool FindActiveInHierarchy() const;
 
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
@@ -187,6 +219,11 @@ T* GameObject::GetComponentInParent() const {
         if (auto* c = go->GetComponent<T>()) return c;
     return nullptr;
 }
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy() && !state_.destroying;
+}
+inline Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
 
 template <typename T>
 T* Component::GetComponent() const {

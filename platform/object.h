@@ -31,7 +31,23 @@ struct ObjectId {
 namespace detail {
 ObjectId RegisterObject(Object* obj);
 void UnregisterObject(ObjectId id);
-Object* LookupObject(ObjectId id);
+
+// The slot table itself, read inline by every lookup. object.cpp owns the storage and
+// publishes its start and length whenever it grows; both start as zero (constant
+// initialisation), so a lookup made before any object exists finds nothing. Slot 0 is
+// never handed out, and its generation never matches an id's default 0.
+struct ObjectSlot {
+    Object* obj = nullptr;
+    uint32_t generation = 1;
+};
+inline ObjectSlot* objectSlots = nullptr;
+inline uint32_t objectSlotCount = 0;
+
+inline Object* LookupObject(ObjectId id) {
+    if (id.index >= objectSlotCount) return nullptr;
+    const ObjectSlot& s = objectSlots[id.index];
+    return s.generation == id.generation ? s.obj : nullptr;
+}
 }  // namespace detail
 
 class Object {

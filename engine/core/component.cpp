@@ -9,8 +9,6 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
-
 const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
     return owner_ ? owner_->tag() : untagged;
@@ -22,10 +20,6 @@ void Component::set_enabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     if (Engine* eng = Engine::current(); eng && owner_) eng->OnComponentEnabledChanged(this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && !state_.destroying;
 }
 
 void Component::SendMessage(const std::string& op, const Value& arg, SendMessageOptions o) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/log.h"
@@ -295,6 +296,16 @@ void Engine::Retagged(GameObject* go, const std::string& oldTag) {
     if (auto it = tagged_.find(oldTag); it != tagged_.end()) std::erase(it->second, go->id());
 }
 
+namespace {
+// The copies of tag lists that searches in progress walk, one a level of nesting (a visit
+// may search again), kept from search to search so a search allocates nothing.
+struct TagWalks {
+    std::vector<std::unique_ptr<std::vector<ObjectId>>> lists;
+    size_t depth = 0;
+};
+thread_local TagWalks tagWalks;
+}  // namespace
+
 void Engine::ForEachTagged(std::string_view tag, const std::function<bool(GameObject*)>& fn) {
     if (tag == "Untagged") {
         FindActiveObject([&](GameObject* go) { return go->tag() == tag && fn(go); });
@@ -305,7 +316,16 @@ void Engine::ForEachTagged(std::string_view tag, const std::function<bool(GameOb
     std::vector<ObjectId>& ids = it->second;
     std::erase_if(ids, [](ObjectId id) { return detail::LookupObject(id) == nullptr; });
     // Callers may retag or deactivate what they are handed: go over a copy.
-    const std::vector<ObjectId> now = ids;
+    TagWalks& walks = tagWalks;
+    if (walks.depth == walks.lists.size())
+        walks.lists.push_back(std::make_unique<std::vector<ObjectId>>());
+    std::vector<ObjectId>& now = *walks.lists[walks.depth];
+    now.assign(ids.begin(), ids.end());
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(walks.depth);
     for (ObjectId id : now) {
         auto* go = static_cast<GameObject*>(detail::LookupObject(id));
         if (go && go->tag() == tag && go->activeInHierarchy() && fn(go)) return;
@@ -433,7 +453,8 @@ void Engine::TearDownScene(SceneData& scene) {
 void Engine::Sweep() {
     if (!needsSweep_) return;
     auto alive = [](ObjectId id) { return detail::LookupObject(id) != nullptr; };
-    std::erase_if(behaviours_, [&](const Behaviour& b) { return !alive(b.id); });
+    for (auto& pass : behaviours_)
+        std::erase_if(pass, [&](const Behaviour& b) { return !alive(b.id); });
     std::erase_if(relist_, [&](ObjectId id) { return !alive(id); });
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                      [&](ObjectId id) { return !alive(id); }),

@@ -269,20 +269,22 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Enabled components of active objects whose class has Update, LateUpdate or
-    // FixedUpdate, in the order they first woke. Ids, not pointers: an entry whose component
-    // died reads as null until swept. One switched off leaves the list before the next pass
-    // and one switched back on returns to its place, so what is off costs nothing a frame.
+    // FixedUpdate, in the order they first woke: one list per pass (0 Update, 1 LateUpdate,
+    // 2 FixedUpdate), holding only the components whose class takes part in it. Ids, not
+    // pointers: an entry whose component died reads as null until swept. One switched off
+    // leaves its lists before the next pass and one switched back on returns to its places,
+    // so what is off costs nothing a frame.
     struct Behaviour {
         ObjectId id;
         uint64_t order;
-        uint8_t passes;  // PassesOf(its type): the passes it takes part in
     };
     static uint8_t PassesOf(const TypeInfo* t) {
         return t ? static_cast<uint8_t>((t->hasUpdate ? 1 : 0) | (t->hasLateUpdate ? 2 : 0) |
                                         (t->hasFixedUpdate ? 4 : 0))
                  : 0;
     }
-    std::vector<Behaviour> behaviours_;
+    static constexpr int kPasses = 3;
+    std::array<std::vector<Behaviour>, kPasses> behaviours_;
     std::vector<ObjectId> relist_;  // switched back on since the last pass
     bool behavioursOff_ = false;    // a listed one was switched off since the last pass
     uint64_t wakeSerial_ = 0;

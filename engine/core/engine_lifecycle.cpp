@@ -16,7 +16,10 @@ void Engine::WakeComponent(Component* c) {
         st.registered = true;
         st.listed = true;
         st.wakeOrder = ++wakeSerial_;
-        behaviours_.push_back({c->id(), st.wakeOrder, PassesOf(type)});
+        const uint8_t passes = PassesOf(type);
+        for (int p = 0; p < kPasses; ++p)
+            if (passes & (1 << p))
+                behaviours_[static_cast<size_t>(p)].push_back({c->id(), st.wakeOrder});
     }
     if (!st.awoken) {
         st.awoken = true;
@@ -94,14 +97,15 @@ void Engine::Disabled(Component* c) {
 // Between passes only, so that a pass in progress keeps its places.
 void Engine::SettleBehaviours() {
     if (behavioursOff_) {
-        std::erase_if(behaviours_, [](const Behaviour& b) {
-            auto* c = static_cast<Component*>(detail::LookupObject(b.id));
-            if (!c) return false;  // the sweep takes it
-            auto& st = c->engineState(ws::EngineOnly());
-            if (st.enabledCalled) return false;
-            st.listed = false;
-            return true;
-        });
+        for (auto& pass : behaviours_)
+            std::erase_if(pass, [](const Behaviour& b) {
+                auto* c = static_cast<Component*>(detail::LookupObject(b.id));
+                if (!c) return false;  // the sweep takes it
+                auto& st = c->engineState(ws::EngineOnly());
+                if (st.enabledCalled) return false;
+                st.listed = false;
+                return true;
+            });
         behavioursOff_ = false;
     }
     for (ObjectId id : relist_) {
@@ -110,10 +114,15 @@ void Engine::SettleBehaviours() {
         auto& st = c->engineState(ws::EngineOnly());
         if (st.listed || !st.enabledCalled) continue;
         st.listed = true;
-        auto at = std::lower_bound(
-            behaviours_.begin(), behaviours_.end(), st.wakeOrder,
-            [](const Behaviour& b, uint64_t order) { return b.order < order; });
-        behaviours_.insert(at, {id, st.wakeOrder, PassesOf(c->type())});
+        const uint8_t passes = PassesOf(c->type());
+        for (int p = 0; p < kPasses; ++p) {
+            if (!(passes & (1 << p))) continue;
+            auto& pass = behaviours_[static_cast<size_t>(p)];
+            auto at = std::lower_bound(
+                pass.begin(), pass.end(), st.wakeOrder,
+                [](const Behaviour& b, uint64_t order) { return b.order < order; });
+            pass.insert(at, {id, st.wakeOrder});
+        }
     }
     relist_.clear();
 }
@@ -137,12 +146,11 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates(int which) {
     SettleBehaviours();
-    size_t n = behaviours_.size();
-    // Most behaviours take part in one or two of the three passes: the others are passed by.
-    const uint8_t pass = static_cast<uint8_t>(1 << which);
+    const auto& pass = behaviours_[static_cast<size_t>(which)];
+    // Components woken during the pass are appended and wait for the next one.
+    const size_t n = pass.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!(behaviours_[i].passes & pass)) continue;
-        auto* c = static_cast<Component*>(detail::LookupObject(behaviours_[i].id));
+        auto* c = static_cast<Component*>(detail::LookupObject(pass[i].id));
         if (!c) continue;
         const auto& st = c->engineState(ws::EngineOnly());
         if (!st.started || !c->isActiveAndEnabled()) continue;

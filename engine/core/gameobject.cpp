@@ -12,9 +12,7 @@ GameObject::GameObject(std::string name) { name_ = std::move(name); }
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    // Asked many times a frame and changed seldom: kept until anything changes.
-    if (activeEpoch_ == hierarchyEpoch_) return activeCached_;
+bool GameObject::FindActiveInHierarchy() const {
     bool active = false;
     if (activeSelf_ && !state_.destroying) {
         Transform* p = transform_ ? transform_->parent() : nullptr;

@@ -4,18 +4,18 @@
 
 namespace ws {
 namespace {
-struct Slot {
-    Object* obj = nullptr;
-    uint32_t generation = 1;
-};
 // Slot 0 is never used, so a default ObjectId never names a live object.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
+std::vector<detail::ObjectSlot>& Slots() {
+    static std::vector<detail::ObjectSlot> slots(1);
     return slots;
 }
 std::vector<uint32_t>& FreeList() {
     static std::vector<uint32_t> free;
     return free;
+}
+void Publish(std::vector<detail::ObjectSlot>& slots) {
+    detail::objectSlots = slots.data();
+    detail::objectSlotCount = static_cast<uint32_t>(slots.size());
 }
 }  // namespace
 
@@ -30,6 +30,7 @@ ObjectId RegisterObject(Object* obj) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
+        Publish(slots);
     }
     slots[index].obj = obj;
     return {index, slots[index].generation};
@@ -38,18 +39,11 @@ ObjectId RegisterObject(Object* obj) {
 void UnregisterObject(ObjectId id) {
     auto& slots = Slots();
     if (id.index == 0 || id.index >= slots.size()) return;
-    Slot& s = slots[id.index];
+    ObjectSlot& s = slots[id.index];
     if (s.generation != id.generation) return;
     s.obj = nullptr;
     ++s.generation;
     FreeList().push_back(id.index);
-}
-
-Object* LookupObject(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.obj : nullptr;
 }
 }  // namespace detail
 

@@ -4,10 +4,8 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +35,13 @@ public:
 
 private:
     friend class InputSystem;
-    std::map<std::string, float, std::less<>> axes_;
-    std::set<std::string, std::less<>> buttons_;
+    // Empties the frame for the next poll; the storage (and the names' text) is kept, so a
+    // frame reported every frame allocates nothing.
+    void Clear();
+    // A handful of names a frame: flat lists, the first `axisCount_` / `buttonCount_` in use.
+    std::vector<std::pair<std::string, float>> axes_;
+    std::vector<std::string> buttons_;
+    size_t axisCount_ = 0, buttonCount_ = 0;
     std::array<bool, kKeyCodeCount> keys_{};
     std::array<bool, 3> mouse_{};
     std::vector<std::pair<int, Vector2>> touches_, lifted_;
@@ -67,8 +70,8 @@ public:
     void RemoveSource(InputSource* source);
 
     // Names the game may read; reading another name logs an error once.
-    void DefineAxis(std::string name) { axisNames_.insert(std::move(name)); }
-    void DefineButton(std::string name) { buttonNames_.insert(std::move(name)); }
+    void DefineAxis(std::string_view name) { flags_[NameId(name)] |= kAxis; }
+    void DefineButton(std::string_view name) { flags_[NameId(name)] |= kButton; }
 
     // (1) builds this frame's state from the sources.
     void PollEvents() override;
@@ -78,15 +81,15 @@ public:
     bool ButtonDown(std::string_view name) const;
     bool ButtonUp(std::string_view name) const;
     bool Key(KeyCode key) const { return cur_.keys_[Index(key)]; }
-    bool KeyDown(KeyCode key) const { return cur_.keys_[Index(key)] && !prev_.keys_[Index(key)]; }
-    bool KeyUp(KeyCode key) const { return !cur_.keys_[Index(key)] && prev_.keys_[Index(key)]; }
+    bool KeyDown(KeyCode key) const { return cur_.keys_[Index(key)] && !prevKeys_[Index(key)]; }
+    bool KeyUp(KeyCode key) const { return !cur_.keys_[Index(key)] && prevKeys_[Index(key)]; }
     Vector2 pointer() const { return cur_.pointer_; }
     bool MouseButton(int b) const { return ValidMouse(b) && cur_.mouse_[Mouse(b)]; }
     bool MouseButtonDown(int b) const {
-        return ValidMouse(b) && cur_.mouse_[Mouse(b)] && !prev_.mouse_[Mouse(b)];
+        return ValidMouse(b) && cur_.mouse_[Mouse(b)] && !prevMouse_[Mouse(b)];
     }
     bool MouseButtonUp(int b) const {
-        return ValidMouse(b) && !cur_.mouse_[Mouse(b)] && prev_.mouse_[Mouse(b)];
+        return ValidMouse(b) && !cur_.mouse_[Mouse(b)] && prevMouse_[Mouse(b)];
     }
     const std::vector<Touch>& touches() const { return touches_; }
     int screenWidth() const { return cur_.screenWidth_; }
@@ -113,18 +116,43 @@ private:
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
     static bool ValidMouse(int b) { return b >= 0 && b < 3; }
     static size_t Mouse(int b) { return static_cast<size_t>(b); }
-    void CheckName(const std::set<std::string, std::less<>>& names, std::string_view name,
-                   const char* what) const;
+
+    // Every name read or reported gets a number once; a frame's axes and buttons are kept
+    // by number. Reads find the number through a memo keyed by where the name's text lives
+    // (the game reads with the same literals every frame), confirmed by the text.
+    enum : uint8_t { kAxis = 1, kButton = 2, kAxisReported = 4, kButtonReported = 8 };
+    size_t NameId(std::string_view name) const;
+    size_t FindOrAddName(std::string_view name) const;
+    // Logs once per name and kind when `kind` was never defined for it.
+    void CheckName(size_t id, uint8_t kind) const;
+    void ReadNamesOfFrame();
     void UpdateTouches();
 
     Engine& engine_;
     std::vector<std::unique_ptr<InputSource>> sources_;
-    InputFrame cur_, prev_;
+    InputFrame cur_, next_;
+    // What a frame reads of the one before: keys and mouse buttons (the named buttons are in
+    // wasHeld_).
+    std::array<bool, kKeyCodeCount> prevKeys_{};
+    std::array<bool, 3> prevMouse_{};
     std::vector<Touch> touches_;
     double sampleTime_ = 0;
     bool captured_ = false;
-    std::set<std::string, std::less<>> axisNames_, buttonNames_;
-    mutable std::set<std::string, std::less<>> reported_;
+
+    // Two places a set, the last found first: three names read in turn would have to share
+    // a set to keep missing.
+    struct NameMemo {
+        const char* data = nullptr;
+        size_t size = 0;
+        size_t id = 0;
+    };
+    static constexpr int kNameMemoBits = 7;
+    mutable std::array<std::array<NameMemo, 2>, size_t{1} << kNameMemoBits> memo_{};
+    mutable std::vector<std::string> names_;
+    // By name number: kAxis/kButton/kAxisReported/kButtonReported, this frame's axis value,
+    // held this frame and the frame before.
+    mutable std::vector<uint8_t> flags_, held_, wasHeld_;
+    mutable std::vector<float> axis_;
 };
 
 }  // namespace ws

@@ -362,6 +362,32 @@ TEST_F(EngineTest, TagSearchesFollowRetaggingAndSkipInactiveOrDestroyedObjects) 
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{c, copy}));
 }
 
+TEST_F(EngineTest, ASearchWithinASearchSeesTheTagsAsTheyAreThen) {
+    std::vector<GameObject*> birds;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        birds.push_back(Make(name));
+        birds.back()->set_tag("Bird");
+    }
+    // Each visit retags what it is handed and searches again, two levels deep; the outer
+    // walk still visits every object that held the tag when it began, in order.
+    std::vector<std::string> visited;
+    std::vector<size_t> innerCounts;
+    engine.ForEachTagged("Bird", [&](GameObject* go) {
+        visited.push_back(go->name());
+        go->set_tag("Seen");
+        innerCounts.push_back(GameObject::FindGameObjectsWithTag("Bird").size());
+        engine.ForEachTagged("Seen", [&](GameObject* seen) {
+            innerCounts.push_back(GameObject::FindGameObjectsWithTag("Seen").size());
+            return seen == go;  // stops at the one just retagged
+        });
+        return false;
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(innerCounts, (std::vector<size_t>{3, 1, 2, 2, 2, 1, 3, 3, 3, 0, 4, 4, 4, 4}));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Seen"), birds);
+    EXPECT_EQ(GameObject::FindWithTag("Bird"), nullptr);
+}
+
 namespace {
 // Notes each Update in the journal, to show the order of the per-frame calls.
 class Ticker : public Component {
@@ -392,4 +418,69 @@ TEST_F(EngineTest, SwitchedBackOnComponentsUpdateInTheOrderTheyFirstWoke) {
     Journal().clear();
     Frames(1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+namespace {
+// Takes part in the passes its class overrides: U Update, L LateUpdate, F FixedUpdate.
+void NotePass(const Component* c, const char* pass) {
+    Journal().push_back(c->gameObject()->name() + "." + pass);
+}
+struct UpdateOnly : Component {
+    void Update() override { NotePass(this, "U"); }
+};
+struct LateOnly : Component {
+    void LateUpdate() override { NotePass(this, "L"); }
+};
+struct FixedOnly : Component {
+    void FixedUpdate() override { NotePass(this, "F"); }
+};
+struct EveryPass : Component {
+    void Update() override { NotePass(this, "U"); }
+    void LateUpdate() override { NotePass(this, "L"); }
+    void FixedUpdate() override { NotePass(this, "F"); }
+};
+}  // namespace
+
+TEST_F(EngineTest, EachPassCallsItsOwnComponentsInTheOrderTheyWoke) {
+    auto* a = Make("A");
+    a->AddComponent<LateOnly>();
+    auto* b = Make("B");
+    b->AddComponent<EveryPass>();
+    auto* c = Make("C");
+    c->AddComponent<FixedOnly>();
+    auto* d = Make("D");
+    d->AddComponent<UpdateOnly>();
+    auto* e = Make("E");
+    e->AddComponent<EveryPass>();
+    Frames(1);
+    // One frame of 0.02 s holds exactly one fixed step, which runs before Update.
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B.F", "C.F", "E.F", "B.U", "D.U", "E.U",
+                                                   "A.L", "B.L", "E.L"}));
+
+    // Off, then back on in another order: each returns to its place in each of its passes.
+    b->SetActive(false);
+    a->GetComponent<LateOnly>()->set_enabled(false);
+    c->SetActive(false);
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"E.F", "D.U", "E.U", "E.L"}));
+    c->SetActive(true);
+    b->SetActive(true);
+    a->GetComponent<LateOnly>()->set_enabled(true);
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B.F", "C.F", "E.F", "B.U", "D.U", "E.U",
+                                                   "A.L", "B.L", "E.L"}));
+
+    // A component destroyed leaves every pass; one made later comes last in each.
+    Destroy(b->GetComponent<EveryPass>());
+    Frames(1);
+    Make("F")->AddComponent<EveryPass>();
+    Frames(1);
+    Journal().clear();
+    Frames(1, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"C.F", "E.F", "F.F", "D.U", "E.U", "F.U",
+                                                   "A.L", "E.L", "F.L"}));
 }

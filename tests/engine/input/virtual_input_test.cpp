@@ -217,6 +217,66 @@ TEST_F(InputTest, ReadingAnUnknownNameLogsOnceAndReadsNothing) {
     EXPECT_EQ(engine.log().errors(), 2u);
 }
 
+TEST_F(InputTest, ANameReadsByItsTextWhereverThatTextIsKept) {
+    script->HoldButton("Jump");
+    script->SetAxis("Horizontal", 0.5f);
+    Frame();
+    // One buffer, its text changed in place between reads: each read follows the text.
+    std::string name;
+    name.reserve(32);
+    const char* const buffer = name.data();
+    struct Read {
+        const char* text;
+        bool held;
+        float axis;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Read& r : {Read{"Jump", true, 0.0f}, Read{"Fire1", false, 0.0f},
+                              Read{"Horizontal", false, 0.5f}, Read{"Jump", true, 0.0f},
+                              Read{"Fire3", false, 0.0f}}) {
+            name = r.text;
+            ASSERT_EQ(name.data(), buffer);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Input::GetButton(name), r.held);
+            if (name == "Horizontal" || name == "Fire1") {
+                EXPECT_FLOAT_EQ(Input::GetAxis(name), r.axis);
+            }
+        }
+    // The same text from elsewhere reads the same (this is the frame of the press), and the
+    // unknown name logged only once.
+    EXPECT_TRUE(Input::GetButton(std::string("Jump")));
+    EXPECT_TRUE(Input::GetButtonDown(std::string("Jump")));
+    EXPECT_EQ(engine.log().Count("Input button 'Fire3' is not set up"), 1u);
+    EXPECT_EQ(engine.log().Count("Input button 'Horizontal' is not set up"), 1u);
+    EXPECT_EQ(engine.log().errors(), 2u);
+
+    // A button first held after all those reads, and one let go, read on their frame.
+    script->HoldButton("SendDog");
+    script->ReleaseButton("Jump");
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("SendDog"));
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+}
+
+TEST_F(InputTest, ManyNamesReadInTurnEachReadTheirOwnState) {
+    // More names than the reads' memo has places, so places are shared and taken over.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("Button" + std::to_string(i));
+        input->DefineButton(names.back());
+        if (i % 3 == 0) script->HoldButton(names.back());
+    }
+    Frame();
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < names.size(); ++i) {
+            ASSERT_EQ(Input::GetButton(names[i]), i % 3 == 0) << names[i] << ", round " << round;
+            ASSERT_EQ(Input::GetButtonDown(names[(i * 7) % names.size()]), (i * 7) % 3 == 0)
+                << names[(i * 7) % names.size()];
+        }
+    EXPECT_EQ(engine.log().errors(), 0u);
+}
+
 TEST_F(InputTest, CursorAndScreenFollowTheInputSystem) {
     script->SetScreenSize(1024, 768);
     Frame();
