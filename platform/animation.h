@@ -140,6 +140,9 @@ private:
     void CatchUp() const;
     // Runs a playing state's time on by `dt`; true when a clip played Once ended with it.
     static bool StepState(AnimationState& s, float dt);
+    // Runs the playing states' time on through frames of these steps, stopping the clips
+    // that end, as that many frames that pose nothing would.
+    void StepTime(const float* steps, size_t count) const;
 
     // Kept in step with `clip` and `animations` on each use; a deque, so state pointers
     // handed out stay valid as clips are added.

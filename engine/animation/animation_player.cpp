@@ -40,6 +40,19 @@ bool Animation::StepState(AnimationState& s, float dt) {
            (s.speed >= 0 ? s.time >= c.length - kSlack : s.time <= kSlack);
 }
 
+void Animation::StepTime(const float* steps, size_t count) const {
+    // The states run apart, so each takes every frame in turn, as the frames would have.
+    for (AnimationState& s : states_) {
+        if (!s.playing || !s.clip) continue;
+        for (size_t i = 0; i < count; ++i)
+            if (StepState(s, steps[i])) {
+                s.playing = false;
+                s.time = 0;
+                break;
+            }
+    }
+}
+
 void Animation::SyncStates() const {
     CatchUp();
     auto ensure = [this](const std::shared_ptr<AnimationClip>& c) {

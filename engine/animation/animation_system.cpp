@@ -48,13 +48,9 @@ void AnimationSystem::Untrack(Component* c) {
 
 void AnimationSystem::CatchUp(const Animation& player) {
     uint64_t end = frames();
-    for (uint64_t f = player.lagFrom_; f < end; ++f) {
-        float dt = skipped_[static_cast<size_t>(f - skippedBase_)];
-        for (AnimationState& s : player.states_)
-            if (s.playing && s.clip && Animation::StepState(s, dt)) {
-                s.playing = false;
-                s.time = 0;
-            }
+    if (player.lagFrom_ < end) {
+        size_t from = static_cast<size_t>(player.lagFrom_ - skippedBase_);
+        player.StepTime(skipped_.data() + from, skipped_.size() - from);
     }
     player.lagFrom_ = end;
 }
