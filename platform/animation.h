@@ -236,7 +236,6 @@ public:
 
     // Parameters. Unknown names, or a name of the other type, log a warning and change
     // nothing; reading them gives false or 0.
-    // Looked up by name among the controller's few; the last one found is tried first.
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
@@ -288,8 +287,6 @@ private:
     // code may set the controller at any point) the readers answer from its defaults.
     void Bind();
     bool bound() const { return controller && bound_ == controller; }
-    // The bound parameter of that name, or -1.
-    int ParamIndex(std::string_view name) const;
     Param* FindParam(std::string_view name, AnimatorParameter::Type type, bool warn);
     float ReadParam(std::string_view name, AnimatorParameter::Type type) const;
     void WarnOnce(std::string_view name, AnimatorParameter::Type type);
@@ -303,7 +300,6 @@ private:
 
     std::shared_ptr<AnimatorController> bound_;
     std::vector<Param> params_;
-    mutable size_t lastParam_ = 0;
     std::vector<LayerRun> layers_;
     std::vector<std::string> warned_;
 };

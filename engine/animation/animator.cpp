@@ -92,34 +92,20 @@ void Animator::WarnOnce(std::string_view name, AnimatorParameter::Type type) {
                  std::string(name) + "\"");
 }
 
-int Animator::ParamIndex(std::string_view name) const {
-    // Callers mostly ask for one parameter again and again.
-    if (lastParam_ < params_.size() && params_[lastParam_].name == name)
-        return static_cast<int>(lastParam_);
-    for (size_t i = 0; i < params_.size(); ++i)
-        if (params_[i].name == name) {
-            lastParam_ = i;
-            return static_cast<int>(i);
-        }
-    return -1;
-}
-
 Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameter::Type type,
                                      bool warn) {
     Bind();
-    int i = ParamIndex(name);
-    if (i >= 0 && params_[static_cast<size_t>(i)].type == type)
-        return &params_[static_cast<size_t>(i)];
+    for (Param& p : params_)
+        if (p.name == name && p.type == type) return &p;
     if (warn) WarnOnce(name, type);
     return nullptr;
 }
 
 float Animator::ReadParam(std::string_view name, AnimatorParameter::Type type) const {
     if (bound()) {
-        int i = ParamIndex(name);
-        return i >= 0 && params_[static_cast<size_t>(i)].type == type
-                   ? params_[static_cast<size_t>(i)].value
-                   : 0.0f;
+        for (const Param& p : params_)
+            if (p.name == name && p.type == type) return p.value;
+        return 0;
     }
     const AnimatorParameter* p = controller ? controller->FindParameter(name) : nullptr;
     return p && p->type == type ? p->defaultValue : 0.0f;
