@@ -289,6 +289,7 @@ private:
     bool bound() const { return controller && bound_ == controller; }
     Param* FindParam(std::string_view name, AnimatorParameter::Type type, bool warn);
     float ReadParam(std::string_view name, AnimatorParameter::Type type) const;
+    float DefaultParam(std::string_view name, AnimatorParameter::Type type) const;
     void WarnOnce(std::string_view name, AnimatorParameter::Type type);
     // The state a layer is in and its time, from the run or the controller's defaults;
     // null when there is none.

@@ -13,6 +13,20 @@ namespace {
 const char* TypeName(AnimatorParameter::Type t) {
     return t == AnimatorParameter::Type::Bool ? "bool" : "float";
 }
+
+// The bound parameter of that name and type, or null. Kept in place in its callers: the
+// panels read their flag several times a frame.
+template <typename Params>
+[[gnu::always_inline]] inline auto* ScanParams(Params& params, std::string_view name,
+                                               AnimatorParameter::Type type) {
+    decltype(&params[0]) found = nullptr;
+    for (auto& p : params)
+        if (p.name == name && p.type == type) {
+            found = &p;
+            break;
+        }
+    return found;
+}
 }  // namespace
 
 int AnimatorLayer::FindState(std::string_view n) const {
@@ -95,20 +109,20 @@ void Animator::WarnOnce(std::string_view name, AnimatorParameter::Type type) {
 Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameter::Type type,
                                      bool warn) {
     Bind();
-    for (Param& p : params_)
-        if (p.name == name && p.type == type) return &p;
+    if (Param* p = ScanParams(params_, name, type)) return p;
     if (warn) WarnOnce(name, type);
     return nullptr;
 }
 
-float Animator::ReadParam(std::string_view name, AnimatorParameter::Type type) const {
-    if (bound()) {
-        for (const Param& p : params_)
-            if (p.name == name && p.type == type) return p.value;
-        return 0;
-    }
+float Animator::DefaultParam(std::string_view name, AnimatorParameter::Type type) const {
     const AnimatorParameter* p = controller ? controller->FindParameter(name) : nullptr;
     return p && p->type == type ? p->defaultValue : 0.0f;
+}
+
+float Animator::ReadParam(std::string_view name, AnimatorParameter::Type type) const {
+    if (!bound()) return DefaultParam(name, type);
+    const Param* p = ScanParams(params_, name, type);
+    return p ? p->value : 0.0f;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
@@ -117,7 +131,9 @@ void Animator::SetBool(std::string_view name, bool value) {
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    return ReadParam(name, AnimatorParameter::Type::Bool) != 0.0f;
+    if (!bound()) return DefaultParam(name, AnimatorParameter::Type::Bool) != 0.0f;
+    const Param* p = ScanParams(params_, name, AnimatorParameter::Type::Bool);
+    return p && p->value != 0.0f;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
