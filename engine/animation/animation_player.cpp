@@ -30,26 +30,42 @@ void Animation::CatchUp() const {
     sys->Rejoin(*this);
 }
 
-bool Animation::StepState(AnimationState& s, float dt) {
-    const AnimationClip& c = *s.clip;
-    s.time += dt * s.speed;
-    // Frame steps summed in floats fall a hair short of the length; a clip that sets a
-    // rate of fire must not run a frame long.
+namespace {
+
+// Whether a clip played at `speed` ends at playback time `time`. Frame steps summed in
+// floats fall a hair short of the length; a clip that sets a rate of fire must not run a
+// frame long.
+bool EndsAt(const AnimationClip& c, float speed, float time) {
     constexpr float kSlack = 1e-5f;
-    return c.wrapMode == WrapMode::Once &&
-           (s.speed >= 0 ? s.time >= c.length - kSlack : s.time <= kSlack);
+    return c.wrapMode == WrapMode::Once && (speed >= 0 ? time >= c.length - kSlack : time <= kSlack);
+}
+
+}  // namespace
+
+bool Animation::StepState(AnimationState& s, float dt) {
+    s.time += dt * s.speed;
+    return EndsAt(*s.clip, s.speed, s.time);
 }
 
 void Animation::StepTime(const float* steps, size_t count) const {
-    // The states run apart, so each takes every frame in turn, as the frames would have.
+    // The states run apart, so each takes every frame in turn, as the frames would have;
+    // the sums in locals, the same float operations in the same order.
     for (AnimationState& s : states_) {
         if (!s.playing || !s.clip) continue;
-        for (size_t i = 0; i < count; ++i)
-            if (StepState(s, steps[i])) {
-                s.playing = false;
-                s.time = 0;
-                break;
+        const AnimationClip& c = *s.clip;
+        const float speed = s.speed;
+        float time = s.time;
+        bool ended = false;
+        if (c.wrapMode == WrapMode::Once) {
+            for (size_t i = 0; i < count && !ended; ++i) {
+                time += steps[i] * speed;
+                ended = EndsAt(c, speed, time);
             }
+        } else {
+            for (size_t i = 0; i < count; ++i) time += steps[i] * speed;
+        }
+        s.time = ended ? 0.0f : time;
+        if (ended) s.playing = false;
     }
 }
 
