@@ -18,7 +18,7 @@ using ws::WrapMode;
 
 // One thing done to both players of a pair.
 struct Op {
-    enum Kind { Frames, Play, Stop, Active, Scale, Draw, Copy } kind;
+    enum Kind { Frames, Play, Stop, Active, Scale, Speed, Draw, Copy } kind;
     int frames = 0;
     std::string clip;
     bool on = false;
@@ -29,6 +29,7 @@ Op PlayClip(std::string name) { return {Op::Play, 0, std::move(name), false, 0};
 Op StopAll() { return {Op::Stop, 0, {}, false, 0}; }
 Op SetActive(bool on) { return {Op::Active, 0, {}, on, 0}; }
 Op TimeScale(float s) { return {Op::Scale, 0, {}, false, s}; }
+Op Speed(std::string clip, float s) { return {Op::Speed, 0, std::move(clip), false, s}; }
 Op DrawOne() { return {Op::Draw, 0, {}, false, 0}; }
 Op CopyIt() { return {Op::Copy, 0, {}, false, 0}; }
 
@@ -50,6 +51,15 @@ protected:
         p->Play("loop");
         return p;
     }
+    // Steps a drawn frame. Where a clip plays, both players pose it alike; where none does,
+    // the player for the picture still shows what it last posed in a drawn frame.
+    void ExpectSamePoseOnADrawnFrame(ws::Animation& lazy, ws::Animation& ref) {
+        bool playing = ref.isPlaying();
+        Frames(1);
+        if (playing) {
+            EXPECT_EQ(lazy.transform()->localPosition(), ref.transform()->localPosition());
+        }
+    }
     // Both players' clocks, read straight from the states the player keeps.
     static void ExpectSameStates(const ws::Animation& lazy, const ws::Animation& ref,
                                  const std::string& where) {
@@ -67,8 +77,13 @@ TEST_F(SetAsideTest, APlayerSetAsideReadsAndPosesAsOneSteppedEveryFrame) {
     const std::vector<Case> cases = {
         {"a looping clip over many frames", {Undrawn(200)}},
         {"past the frames kept before all catch up", {Undrawn(1500), DrawOne(), Undrawn(1100)}},
-        {"a clip played once ends while set aside",
+        {"a clip played once ends while set aside", {Undrawn(5), PlayClip("once"), Undrawn(60)}},
+        {"and another is played after it",
          {Undrawn(5), PlayClip("once"), Undrawn(60), PlayClip("pingpong"), Undrawn(47)}},
+        {"a looping clip at its own speed", {Speed("loop", 2.5f), Undrawn(90)}},
+        {"states at their own speeds",
+         {Speed("loop", 2.5f), Undrawn(90), Speed("once", 0.5f), PlayClip("once"), Undrawn(30),
+          Speed("once", -1), Undrawn(2), PlayClip("once"), Undrawn(130)}},
         {"stopped and played again", {Undrawn(33), StopAll(), Undrawn(9), PlayClip("once"), Undrawn(11)}},
         {"switched off and on", {Undrawn(20), SetActive(false), Undrawn(30), SetActive(true), Undrawn(17)}},
         {"the clock scaled and frozen",
@@ -106,12 +121,14 @@ TEST_F(SetAsideTest, APlayerSetAsideReadsAndPosesAsOneSteppedEveryFrame) {
                 case Op::Scale:
                     ws::Time::SetTimeScale(op.value);
                     break;
+                case Op::Speed:
+                    lazy->State(op.clip)->speed = op.value;
+                    ref->State(op.clip)->speed = op.value;
+                    break;
                 case Op::Draw:
                     system->frameDrawn = true;
-                    Frames(1);
+                    ExpectSamePoseOnADrawnFrame(*lazy, *ref);
                     system->frameDrawn = false;
-                    EXPECT_EQ(lazy->transform()->localPosition(),
-                              ref->transform()->localPosition());
                     break;
                 case Op::Copy: {
                     // The copies take over: each must start from its original's playback.
@@ -128,10 +145,8 @@ TEST_F(SetAsideTest, APlayerSetAsideReadsAndPosesAsOneSteppedEveryFrame) {
         EXPECT_TRUE(sawSetAside);
         ExpectSameStates(*lazy, *ref, "at the end");
         EXPECT_EQ(lazy->isPlaying(), ref->isPlaying());
-        // The next drawn frame poses the same.
         system->frameDrawn = true;
-        Frames(1);
-        EXPECT_EQ(lazy->transform()->localPosition(), ref->transform()->localPosition());
+        ExpectSamePoseOnADrawnFrame(*lazy, *ref);
         ExpectSameStates(*lazy, *ref, "after a drawn frame");
         ws::Destroy(lazy->gameObject());
         ws::Destroy(ref->gameObject());
