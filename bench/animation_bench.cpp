@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/animation_files.h"
 #include "engine/core/register.h"
@@ -49,6 +50,47 @@ void BM_ClipPlayers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ClipPlayers)->Arg(100)->Arg(1000);
+
+// Birds' wing beats: players that pose only drawn frames, in a headless run's undrawn frames
+// (arg 1 = 0) and in drawn ones (1). Every 600 frames one bird in ten is shot: its player is
+// stopped and plays its fall, as the game does; the birds shot the time before fly again.
+void BM_WingBeats(benchmark::State& state) {
+    ws::Engine engine;
+    ws::RegisterCoreTypes();
+    ws::RegisterAnimationTypes();
+    ws::AnimationSystem* system = ws::InstallAnimation(engine, WS_CONTENT_DIR);
+    system->frameDrawn = state.range(1) != 0;
+    auto flap = RigClip();
+    auto fall = RigClip();
+    fall->name = "fall";
+    fall->wrapMode = ws::WrapMode::Once;
+    std::vector<ws::Animation*> birds;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* root = engine.CreateObject("Bird");
+        auto* arm = engine.CreateObject("Arm", root->transform());
+        auto* hand = engine.CreateObject("Hand", arm->transform());
+        engine.CreateObject("Finger", hand->transform());
+        auto* player = root->AddComponent<ws::Animation>();
+        player->onlyWhenDrawn = true;
+        player->AddClip(fall);
+        player->Play(flap);
+        birds.push_back(player);
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 600 == 0) {
+            size_t shot = static_cast<size_t>(frame / 600) % 10;
+            for (size_t i = shot; i < birds.size(); i += 10) {
+                birds[i]->Stop();
+                birds[i]->Play("fall");
+            }
+            for (size_t i = (shot + 9) % 10; i < birds.size(); i += 10) birds[i]->Play("sway");
+        }
+        engine.Step(kDt);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WingBeats)->Args({300, 0})->Args({300, 1});
 
 // Panels, flipped open and closed every half second so that most frames animate.
 void BM_PanelAnimators(benchmark::State& state) {

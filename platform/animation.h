@@ -6,6 +6,7 @@
 // scaled or the real clock.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "platform/reflect.h"
 
 namespace ws {
+
+class AnimationSystem;
 
 // What happens when playback runs past a clip's end.
 enum class WrapMode {
@@ -93,8 +96,15 @@ public:
     bool playAutomatically = true;                           // play the default clip when enabled
     // Poses the object only in frames that are drawn; the clips' time runs on either way.
     // For motion that nothing but the picture depends on (a bird's wing beat), so that a
-    // headless run does not pay for it.
+    // headless run does not pay for it: there the player is set aside after its first
+    // undrawn frame, and the frames it let pass are applied to its clips' time at the next
+    // call on the player or drawn frame (a state pointer kept from earlier shows the time as
+    // of the last call). Cleared, the flag takes effect at the next drawn frame or call.
     bool onlyWhenDrawn = false;
+
+    Animation() = default;
+    // A copy starts from the present playback of the original.
+    Animation(const Animation& other);
 
     // Plays a clip from its start, stopping the others; a clip already playing goes on.
     // False when there is no such clip.
@@ -122,12 +132,24 @@ public:
     void Advance(float dt, bool pose = true);
 
 private:
+    friend class AnimationSystem;
+
     void SyncStates() const;
     AnimationState* Find(const std::string& name) const;
+    // Applies the frames the system let pass while the player was set aside.
+    void CatchUp() const;
+    // Runs a playing state's time on by `dt`; true when a clip played Once ended with it.
+    static bool StepState(AnimationState& s, float dt);
+    // Runs the playing states' time on through frames of these steps, stopping the clips
+    // that end, as that many frames that pose nothing would.
+    void StepTime(const float* steps, size_t count) const;
 
     // Kept in step with `clip` and `animations` on each use; a deque, so state pointers
     // handed out stay valid as clips are added.
     mutable std::deque<AnimationState> states_;
+    // Set aside by this system: its frames from `lagFrom_` on are not applied yet.
+    mutable AnimationSystem* lagging_ = nullptr;
+    mutable uint64_t lagFrom_ = 0;
 };
 
 // --- animators ---
@@ -214,14 +236,14 @@ public:
 
     // Parameters. Unknown names, or a name of the other type, log a warning and change
     // nothing; reading them gives false or 0.
-    void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
-    void SetFloat(const std::string& name, float value);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
     // Moves the parameter toward `value`, smoothly over about `dampTime` seconds, by one
     // step of `deltaTime`.
-    void SetFloat(const std::string& name, float value, float dampTime, float deltaTime);
-    float GetFloat(const std::string& name) const;
-    bool HasParameter(const std::string& name) const;
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    float GetFloat(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
 
     // The state a layer is in (during a cross-fade: the one it leaves). Empty name when
     // there is no controller or no such layer.
@@ -265,9 +287,13 @@ private:
     // code may set the controller at any point) the readers answer from its defaults.
     void Bind();
     bool bound() const { return controller && bound_ == controller; }
-    Param* FindParam(const std::string& name, AnimatorParameter::Type type, bool warn);
-    float ReadParam(const std::string& name, AnimatorParameter::Type type) const;
-    void WarnOnce(const std::string& name, AnimatorParameter::Type type);
+    Param* FindParam(std::string_view name, AnimatorParameter::Type type, bool warn);
+    float ReadParam(std::string_view name, AnimatorParameter::Type type) const;
+    float DefaultParam(std::string_view name, AnimatorParameter::Type type) const;
+    void WarnOnce(std::string_view name, AnimatorParameter::Type type);
+    // The state a layer is in and its time, from the run or the controller's defaults;
+    // null when there is none.
+    const AnimatorStateDef* CurrentState(int layer, float& time) const;
     bool Ready(const AnimatorTransition& tr, const LayerRun& run,
                const AnimatorStateDef& state) const;
     void Enter(LayerRun& run, const AnimatorLayer& layer, const AnimatorTransition& tr);

@@ -15,7 +15,62 @@ void Animation::Reflect(TypeBuilder<Animation>& t) {
         .operation("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
 
+Animation::Animation(const Animation& other)
+    : Component(other),
+      clip(other.clip),
+      animations(other.animations),
+      playAutomatically(other.playAutomatically),
+      onlyWhenDrawn(other.onlyWhenDrawn),
+      states_((other.CatchUp(), other.states_)) {}
+
+void Animation::CatchUp() const {
+    if (!lagging_) return;
+    AnimationSystem* sys = lagging_;
+    sys->CatchUp(*this);
+    sys->Rejoin(*this);
+}
+
+namespace {
+
+// Whether a clip played at `speed` ends at playback time `time`. Frame steps summed in
+// floats fall a hair short of the length; a clip that sets a rate of fire must not run a
+// frame long.
+bool EndsAt(const AnimationClip& c, float speed, float time) {
+    constexpr float kSlack = 1e-5f;
+    return c.wrapMode == WrapMode::Once && (speed >= 0 ? time >= c.length - kSlack : time <= kSlack);
+}
+
+}  // namespace
+
+bool Animation::StepState(AnimationState& s, float dt) {
+    s.time += dt * s.speed;
+    return EndsAt(*s.clip, s.speed, s.time);
+}
+
+void Animation::StepTime(const float* steps, size_t count) const {
+    // The states run apart, so each takes every frame in turn, as the frames would have;
+    // the sums in locals, the same float operations in the same order.
+    for (AnimationState& s : states_) {
+        if (!s.playing || !s.clip) continue;
+        const AnimationClip& c = *s.clip;
+        const float speed = s.speed;
+        float time = s.time;
+        bool ended = false;
+        if (c.wrapMode == WrapMode::Once) {
+            for (size_t i = 0; i < count && !ended; ++i) {
+                time += steps[i] * speed;
+                ended = EndsAt(c, speed, time);
+            }
+        } else {
+            for (size_t i = 0; i < count; ++i) time += steps[i] * speed;
+        }
+        s.time = ended ? 0.0f : time;
+        if (ended) s.playing = false;
+    }
+}
+
 void Animation::SyncStates() const {
+    CatchUp();
     auto ensure = [this](const std::shared_ptr<AnimationClip>& c) {
         if (!c) return;
         for (AnimationState& s : states_)
@@ -97,6 +152,11 @@ bool Animation::Play(const std::string& name) {
 }
 
 void Animation::Stop() {
+    // Every state ends at rest whatever the frames set aside did to it.
+    if (AnimationSystem* sys = lagging_) {
+        sys->DropLag(*this);
+        sys->Rejoin(*this);
+    }
     for (AnimationState& s : states_) {
         s.playing = false;
         s.time = 0;
@@ -111,6 +171,7 @@ void Animation::Stop(const std::string& name) {
 }
 
 bool Animation::isPlaying() const {
+    CatchUp();
     return std::any_of(states_.begin(), states_.end(),
                        [](const AnimationState& s) { return s.playing; });
 }
@@ -134,17 +195,13 @@ void Animation::OnDisable() {
 void Animation::Advance(float dt, bool pose) {
     GameObject* go = gameObject();
     if (!go) return;
+    CatchUp();
     // By index: a procedural motion may add clips while this runs.
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = states_[i];
         if (!s.playing || !s.clip) continue;
         const AnimationClip& c = *s.clip;
-        s.time += dt * s.speed;
-        // Frame steps summed in floats fall a hair short of the length; a clip that sets a
-        // rate of fire must not run a frame long.
-        constexpr float kSlack = 1e-5f;
-        bool ended = c.wrapMode == WrapMode::Once &&
-                     (s.speed >= 0 ? s.time >= c.length - kSlack : s.time <= kSlack);
+        bool ended = StepState(s, dt);
         if (pose) c.SampleAnimation(*go, c.WrapTime(s.time));
         if (ended) {
             s.playing = false;

@@ -13,6 +13,20 @@ namespace {
 const char* TypeName(AnimatorParameter::Type t) {
     return t == AnimatorParameter::Type::Bool ? "bool" : "float";
 }
+
+// The bound parameter of that name and type, or null. Kept in place in its callers: the
+// panels read their flag several times a frame.
+template <typename Params>
+[[gnu::always_inline]] inline auto* ScanParams(Params& params, std::string_view name,
+                                               AnimatorParameter::Type type) {
+    decltype(&params[0]) found = nullptr;
+    for (auto& p : params)
+        if (p.name == name && p.type == type) {
+            found = &p;
+            break;
+        }
+    return found;
+}
 }  // namespace
 
 int AnimatorLayer::FindState(std::string_view n) const {
@@ -84,50 +98,52 @@ void Animator::Bind() {
     }
 }
 
-void Animator::WarnOnce(const std::string& name, AnimatorParameter::Type type) {
+void Animator::WarnOnce(std::string_view name, AnimatorParameter::Type type) {
     if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
-    warned_.push_back(name);
+    warned_.emplace_back(name);
     std::string owner = gameObject() ? gameObject()->name() : std::string("?");
-    Log::Warning("Animator on " + owner + " has no " + TypeName(type) + " parameter \"" + name +
-                 "\"");
+    Log::Warning("Animator on " + owner + " has no " + TypeName(type) + " parameter \"" +
+                 std::string(name) + "\"");
 }
 
-Animator::Param* Animator::FindParam(const std::string& name, AnimatorParameter::Type type,
+Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameter::Type type,
                                      bool warn) {
     Bind();
-    for (Param& p : params_)
-        if (p.name == name && p.type == type) return &p;
+    if (Param* p = ScanParams(params_, name, type)) return p;
     if (warn) WarnOnce(name, type);
     return nullptr;
 }
 
-float Animator::ReadParam(const std::string& name, AnimatorParameter::Type type) const {
-    if (bound()) {
-        for (const Param& p : params_)
-            if (p.name == name && p.type == type) return p.value;
-        return 0;
-    }
+float Animator::DefaultParam(std::string_view name, AnimatorParameter::Type type) const {
     const AnimatorParameter* p = controller ? controller->FindParameter(name) : nullptr;
     return p && p->type == type ? p->defaultValue : 0.0f;
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
+float Animator::ReadParam(std::string_view name, AnimatorParameter::Type type) const {
+    if (!bound()) return DefaultParam(name, type);
+    const Param* p = ScanParams(params_, name, type);
+    return p ? p->value : 0.0f;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
     if (Param* p = FindParam(name, AnimatorParameter::Type::Bool, true))
         p->value = value ? 1.0f : 0.0f;
 }
 
-bool Animator::GetBool(const std::string& name) const {
-    return ReadParam(name, AnimatorParameter::Type::Bool) != 0.0f;
+bool Animator::GetBool(std::string_view name) const {
+    if (!bound()) return DefaultParam(name, AnimatorParameter::Type::Bool) != 0.0f;
+    const Param* p = ScanParams(params_, name, AnimatorParameter::Type::Bool);
+    return p && p->value != 0.0f;
 }
 
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::SetFloat(std::string_view name, float value) {
     if (Param* p = FindParam(name, AnimatorParameter::Type::Float, true)) {
         p->value = value;
         p->velocity = 0;
     }
 }
 
-void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
     Param* p = FindParam(name, AnimatorParameter::Type::Float, true);
     if (!p) return;
     if (dampTime <= 0) {
@@ -138,11 +154,11 @@ void Animator::SetFloat(const std::string& name, float value, float dampTime, fl
     p->value = Mathf::SmoothDamp(p->value, value, p->velocity, dampTime, deltaTime);
 }
 
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
     return ReadParam(name, AnimatorParameter::Type::Float);
 }
 
-bool Animator::HasParameter(const std::string& name) const {
+bool Animator::HasParameter(std::string_view name) const {
     return controller && controller->FindParameter(name) != nullptr;
 }
 
@@ -150,21 +166,27 @@ int Animator::layerCount() const {
     return controller ? static_cast<int>(controller->layers.size()) : 0;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-    if (layer < 0 || layer >= layerCount()) return {};
+const AnimatorStateDef* Animator::CurrentState(int layer, float& time) const {
+    time = 0;
+    if (layer < 0 || layer >= layerCount()) return nullptr;
     const AnimatorLayer& def = controller->layers[static_cast<size_t>(layer)];
-    if (def.states.empty()) return {};
+    if (def.states.empty()) return nullptr;
     int state = 0;
-    float time = 0;
     if (bound()) {
         state = layers_[static_cast<size_t>(layer)].state;
         time = layers_[static_cast<size_t>(layer)].time;
     } else if (!def.defaultState.empty()) {
         state = std::max(0, def.FindState(def.defaultState));
     }
-    const AnimatorStateDef& st = def.states[static_cast<size_t>(state)];
-    float length = st.Length();
-    return {st.name, length > 0 ? time / length : 0.0f, length};
+    return &def.states[static_cast<size_t>(state)];
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    float time;
+    const AnimatorStateDef* st = CurrentState(layer, time);
+    if (!st) return {};
+    float length = st->Length();
+    return {st->name, length > 0 ? time / length : 0.0f, length};
 }
 
 std::string Animator::GetCurrentStateName(int layer) const {
@@ -172,7 +194,9 @@ std::string Animator::GetCurrentStateName(int layer) const {
 }
 
 bool Animator::IsName(int layer, std::string_view name) const {
-    return GetCurrentAnimatorStateInfo(layer).IsName(name);
+    float time;
+    const AnimatorStateDef* st = CurrentState(layer, time);
+    return st ? st->name == name : name.empty();
 }
 
 bool Animator::IsInTransition(int layer) const {

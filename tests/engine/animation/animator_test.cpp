@@ -70,6 +70,36 @@ TEST_F(AnimatorTest, ParametersReadBackAtOnceAndUnknownOnesChangeNothing) {
     Frames(2);
 }
 
+TEST_F(AnimatorTest, IsNameAgreesWithTheCurrentStateEverywhere) {
+    auto ctl = Locomotion();
+    ctl->layers[0].defaultState = "Walk";
+    auto* running = MakeAnimator(ctl);
+    running->SetFloat("speed", 0.0f);
+    auto* jumping = MakeAnimator(ctl);
+    jumping->Play("Jump");
+    auto* bare = Make("Bare")->AddComponent<ws::Animator>();
+    Frames(1);
+    auto* late = MakeAnimator(ctl);  // not run yet: its set-up's default state
+
+    const struct {
+        const char* what;
+        ws::Animator* animator;
+        const char* state;
+    } cases[] = {{"after a frame", running, "Idle"},
+                 {"jumped to", jumping, "Jump"},
+                 {"no set-up", bare, ""},
+                 {"not run yet", late, "Walk"}};
+    for (const auto& c : cases) {
+        for (int layer : {-1, 0, 1})
+            for (const char* name : {"", "Idle", "Walk", "Jump", "Wal", "Walking"}) {
+                std::string expect = layer == 0 ? c.state : "";
+                EXPECT_EQ(c.animator->IsName(layer, name), expect == name)
+                    << c.what << ", layer " << layer << ", \"" << name << "\"";
+                EXPECT_EQ(c.animator->GetCurrentStateName(layer), expect) << c.what;
+            }
+    }
+}
+
 TEST_F(AnimatorTest, DampedFloatApproachesItsTargetWithoutOvershoot) {
     auto* a = MakeAnimator(Locomotion());
     // As the player's body drives "speed": damping 2 s, a fixed step of 0.1.
