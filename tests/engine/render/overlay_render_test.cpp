@@ -38,6 +38,15 @@ protected:
         img->color = c;
         return img;
     }
+    // A text over the whole canvas.
+    ws::Text* Label(const std::string& name) {
+        ws::GameObject* label = Make(name, {}, canvas->transform());
+        auto* rt = label->AddComponent<ws::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        return label->AddComponent<ws::Text>();
+    }
     Pixel AtFraction(float x, float yFromBottom) const {
         return At(static_cast<int>(x * static_cast<float>(w_)), static_cast<int>((1 - yFromBottom) * static_cast<float>(h_)));
     }
@@ -101,12 +110,7 @@ TEST_F(UiRenderTest, FilledImagesShowTheirFraction) {
 }
 
 TEST_F(UiRenderTest, TextDrawsGlyphsInItsColourInsideItsRectangle) {
-    ws::GameObject* label = Make("Label", {}, canvas->transform());
-    auto* rt = label->AddComponent<ws::RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    auto* text = label->AddComponent<ws::Text>();
+    ws::Text* text = Label("Label");
     text->text = "WWWWW";
     text->fontSize = 300;
     text->bold = true;
@@ -133,13 +137,17 @@ TEST_F(UiRenderTest, TextDrawsGlyphsInItsColourInsideItsRectangle) {
 TEST_F(UiRenderTest, InterfaceFirstLeavesTheWorldOutOfTheFirstFrameOnly) {
     Box("Panel", {0, 0}, {0.3f, 1}, Color::green(), canvas);
     ws::MeshRenderer* box = MakeCube("Box", {0.5f, 0, 4}, Color::red(), {2.5f, 2.5f, 2.5f});
+    // The cube's mesh, made when first read, as the game's art is.
     int made = 0;
-    auto lazy = std::make_shared<ws::Mesh>();
-    lazy->maker = [&made, cube = box->mesh] {
-        ++made;
-        return std::make_shared<ws::Mesh>(*cube);
+    auto notYetMade = [&, cube = box->mesh] {
+        made = 0;
+        auto lazy = std::make_shared<ws::Mesh>();
+        lazy->maker = [&made, cube] {
+            ++made;
+            return std::make_shared<ws::Mesh>(*cube);
+        };
+        box->mesh = lazy;
     };
-    box->mesh = lazy;
     auto world = [&] { return Reddish(AtFraction(0.6f, 0.5f)); };
     struct Frame {
         bool first, worldShown;
@@ -147,6 +155,7 @@ TEST_F(UiRenderTest, InterfaceFirstLeavesTheWorldOutOfTheFirstFrameOnly) {
     };
     for (const bool interfaceFirst : {true, false}) {
         SCOPED_TRACE(interfaceFirst ? "interface first" : "all at once");
+        notYetMade();
         if (interfaceFirst) renderer->ShowInterfaceFirst();
         const std::vector<Frame> frames = interfaceFirst ? std::vector<Frame>{{true, false, 0}, {false, true, 1}}
                                                          : std::vector<Frame>{{true, true, 1}};
@@ -157,14 +166,6 @@ TEST_F(UiRenderTest, InterfaceFirstLeavesTheWorldOutOfTheFirstFrameOnly) {
             EXPECT_EQ(renderer->worldLeftOut(), !f.worldShown);
             EXPECT_EQ(made, f.made) << "a mesh left out is not made";
         }
-        // The next case starts afresh, with a mesh not yet made.
-        made = 0;
-        lazy = std::make_shared<ws::Mesh>();
-        lazy->maker = [&made, cube = CubeMesh()] {
-            ++made;
-            return std::make_shared<ws::Mesh>(*cube);
-        };
-        box->mesh = lazy;
     }
 }
 
@@ -172,12 +173,7 @@ TEST_F(UiRenderTest, InterfaceFirstLeavesTheWorldOutOfTheFirstFrameOnly) {
 // atlas is cleared there, and the frame still draws its text onto the output, not into the
 // atlas.
 TEST_F(UiRenderTest, TextStillDrawsOnTheFrameThatClearsTheGlyphAtlas) {
-    ws::GameObject* label = Make("Label", {}, canvas->transform());
-    auto* rt = label->AddComponent<ws::RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    auto* text = label->AddComponent<ws::Text>();
+    ws::Text* text = Label("Label");
     // The largest glyphs the atlas takes, a few dozen to a fill, the first at the top left.
     text->fontSize = 4000;
     text->bold = true;
