@@ -174,8 +174,9 @@ TEST_F(UiRenderTest, InterfaceFirstLeavesTheWorldOutOfTheFirstFrameOnly) {
 // atlas.
 TEST_F(UiRenderTest, TextStillDrawsOnTheFrameThatClearsTheGlyphAtlas) {
     ws::Text* text = Label("Label");
-    // The largest glyphs the atlas takes, a few dozen to a fill, the first at the top left.
-    text->fontSize = 4000;
+    // The largest glyphs the atlas takes, a few dozen to a fill, at one pixel a point.
+    renderer->SetOutput(1920, 1080, true);
+    text->fontSize = 400;
     text->bold = true;
     text->alignment = ws::Text::UpperLeft;
     text->color = {1, 1, 0, 1};
