@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/input/window_input.h"
 #include "engine/prefs/engine_settings.h"
@@ -32,6 +31,8 @@ WindowedGame::~WindowedGame() {
 }
 
 bool WindowedGame::Start(const Options& o, std::string& error) {
+    // The window first: without a display there is nothing to set up (no sound device to
+    // open), and with one the player sees it while the game gets ready.
     ws::WindowOptions wo;
     if (o.window) {
         wo.width = o.window->width;
@@ -39,41 +40,11 @@ bool WindowedGame::Start(const Options& o, std::string& error) {
     }
     wo.fullscreen = o.fullscreen;
     Mark("main");
-#if defined(__EMSCRIPTEN__)
     if (!window_.Open(wo, &error)) return false;
     Mark("window");
     game_ = MakeGame(o, error);
     if (!game_) return false;
     Mark("game");
-#else
-    // The display first: without one there is nothing to set up (no sound device to open).
-    // Then the window opens on a helper thread while the game is set up here: one waits on
-    // the loading of the GL driver, the other on the content, the saves and the sound
-    // device, and neither needs the other. The context then moves to this thread, which
-    // runs the window from here on.
-    if (!window_.Connect(&error)) return false;
-    Mark("display");
-    bool opened = false;
-    std::string windowError;
-    {
-        std::jthread opener([&] {
-            opened = window_.Open(wo, &windowError);
-            if (opened) window_.ReleaseCurrent();
-        });
-        game_ = MakeGame(o, error);
-        Mark("game");
-    }
-    Mark("window");
-    if (!opened) {
-        error = windowError;
-        return false;
-    }
-    if (!window_.MakeCurrent()) {
-        error = "the window's OpenGL context cannot be made current";
-        return false;
-    }
-    if (!game_) return false;
-#endif
     ws::Engine& e = *game_->engine;
     ws::Log::Info(window_.glDescription());
     ws::InstallWindowInput(e, window_, game_->bindings);

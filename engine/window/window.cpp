@@ -77,8 +77,7 @@ static void SetContextAttributes(bool es) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
-bool Window::Connect(std::string* error) {
-    if (impl_->videoUp && !offscreen_) return true;
+bool Window::Open(const WindowOptions& o, std::string* error) {
     Close();
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -97,12 +96,6 @@ bool Window::Connect(std::string* error) {
         Close();
         return false;
     }
-    return true;
-}
-
-bool Window::Open(const WindowOptions& o, std::string* error) {
-    if (impl_->window) Close();
-    if (!Connect(error)) return false;
 #ifdef __EMSCRIPTEN__
     SetContextAttributes(true);
 #else
@@ -224,10 +217,6 @@ void Window::SetCursorVisible(bool visible) {
 
 bool Window::MakeCurrent() {
     return impl_->context && SDL_GL_MakeCurrent(impl_->window, impl_->context) == 0;
-}
-
-void Window::ReleaseCurrent() {
-    if (impl_->window) SDL_GL_MakeCurrent(impl_->window, nullptr);
 }
 
 void Window::SwapBuffers() {

@@ -64,12 +64,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Reaches the display (what Open does first): false, with `error` in words for the user,
-    // when there is none to show a window on.
-    bool Connect(std::string* error);
-    // Opens a window with a current GL 3.3 core context (reaching the display first, unless
-    // Connect did). On failure returns false and `error` says what is missing (a display, an
-    // OpenGL driver) in words for the user.
+    // Opens a window with a current GL 3.3 core context. On failure returns false and
+    // `error` says what is missing (a display, an OpenGL driver) in words for the user.
     bool Open(const WindowOptions& options, std::string* error);
     // A hidden context with no display: SDL's offscreen video driver (EGL, Mesa's software
     // rasteriser on a machine without a GPU). The caller renders into its own framebuffer.
@@ -86,11 +82,8 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
     void SwapBuffers();
-    // Makes this window's context the current one again (after another was made), on the
-    // calling thread.
+    // Makes this window's context the current one again (after another was made).
     bool MakeCurrent();
-    // Leaves the context current on no thread, so that another thread can make it its own.
-    void ReleaseCurrent();
     // The size the renderer draws at (pixels) and the window's size in screen points.
     int drawableWidth() const;
     int drawableHeight() const;
