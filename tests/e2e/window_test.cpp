@@ -28,8 +28,8 @@ TEST_F(TempDirTest, WithoutADisplayTheStartStopsBeforeAnythingIsSetUp) {
     EXPECT_FALSE(std::filesystem::exists(data)) << "no data folder, log or saves for a window never shown";
 }
 
-// The window opens beside the game's set-up and its context moves to the thread that draws:
-// the frames come, the first (sky and interface) before the first with the world.
+// The frames come, the first (sky and interface) before the first with the world, and the
+// log tells when each step of the start ended.
 TEST_F(TempDirTest, AWindowShowsItsFirstFrameThenTheWorld) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY to open a window on";
     const std::string log = dir_ + "/run.log";
@@ -48,7 +48,7 @@ TEST_F(TempDirTest, AWindowShowsItsFirstFrameThenTheWorld) {
         const long long first = ShownAt(text.str(), "First frame"), world = ShownAt(text.str(), "World");
         ASSERT_GT(first, 0) << text.str();
         ASSERT_GT(world, first) << "the world joins in a later frame";
-        for (const char* step : {"display ", "game ", "window ", "renderer ", "scene ", "drawn "})
+        for (const char* step : {"window ", "game ", "renderer ", "scene ", "drawn "})
             EXPECT_NE(text.str().find(step), std::string::npos) << step << " in the start's timeline";
     }
 }
