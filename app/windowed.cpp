@@ -13,6 +13,19 @@
 
 namespace wsapp {
 
+namespace {
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStarted()).count();
+}
+}  // namespace
+
+void WindowedGame::Mark(const char* what) {
+    if (shown_) return;
+    if (!timeline_.empty()) timeline_ += ", ";
+    timeline_ += what;
+    timeline_ += " " + std::to_string(std::lround(MsSinceStart()));
+}
+
 WindowedGame::~WindowedGame() {
     if (renderer_) renderer_->Shutdown();
 }
@@ -26,15 +39,20 @@ bool WindowedGame::Start(const Options& o, std::string& error) {
         wo.height = o.window->height;
     }
     wo.fullscreen = o.fullscreen;
+    Mark("main");
     if (!window_.Open(wo, &error)) return false;
+    Mark("window");
     game_ = MakeGame(o, error);
     if (!game_) return false;
+    Mark("game");
     ws::Engine& e = *game_->engine;
     ws::Log::Info(window_.glDescription());
     ws::InstallWindowInput(e, window_, game_->bindings);
     renderer_ = e.Add(std::make_unique<ws::RenderSystem>(e));
     if (!renderer_->Init(&error)) return false;
     renderer_->SetOutput(window_.drawableWidth(), window_.drawableHeight(), false);
+    renderer_->ShowInterfaceFirst();
+    Mark("renderer");
 
     // The quality guard keeps out of the player's way once they have picked a quality.
     if (ws::LoadEngineSettings(e.config().dataDir).qualityChosen) quality_.StandAside();
@@ -48,6 +66,7 @@ bool WindowedGame::Start(const Options& o, std::string& error) {
     // A plain start opens the main menu, the first scene of the list.
     std::string scene = o.scene.empty() ? e.sceneList().front() : o.scene;
     if (!e.LoadSceneNow(scene, &error)) return false;
+    Mark("scene");
     last_ = ws::Window::Now();
     return true;
 }
@@ -66,6 +85,7 @@ bool WindowedGame::Frame() {
     }
     double now = ws::Window::Now();
     e.Step(static_cast<float>(now - last_));  // the engine caps long steps itself
+    Mark("drawn");
     quality_.Frame(e, now - last_);
     last_ = now;
     // The store keeps trying; until a save gets through, the player is told.
@@ -81,16 +101,24 @@ bool WindowedGame::Frame() {
             ws::Log::Error(error);
     }
     window_.SwapBuffers();
-    if (!shown_) {
-        shown_ = true;
-        // Start-up as the player waits for it, from the program's start; the stamp on the
-        // steady clock lets a launcher add what came before main (bench/startup_bench).
+    // Start-up as the player waits for it, from the program's start; the stamp on the steady
+    // clock lets a launcher add what came before main (bench/startup_bench). The first frame
+    // may show the sky and the interface alone; the world follows a frame later.
+    auto logShown = [&](const std::string& what, const std::string& more) {
         const auto now = std::chrono::steady_clock::now();
         const auto ms = std::chrono::duration<double, std::milli>(now - ProgramStarted());
         const auto stamp = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch());
-        e.log().Write("info", "First frame shown " + std::to_string(std::lround(ms.count())) +
-                                  " ms after the start (steady clock " +
-                                  std::to_string(stamp.count()) + " us)");
+        e.log().Write("info", what + " shown " + std::to_string(std::lround(ms.count())) +
+                                  " ms after the start (steady clock " + std::to_string(stamp.count()) +
+                                  " us" + more + ")");
+    };
+    if (!shown_) {
+        shown_ = true;
+        logShown("First frame", "; ms from the start: " + timeline_);
+    }
+    if (!worldShown_ && !renderer_->worldLeftOut()) {
+        worldShown_ = true;
+        logShown("World", "");
     }
     return true;
 }

@@ -42,7 +42,10 @@ private:
     ws::RenderSystem* renderer_ = nullptr;
     double last_ = 0;
     ws::QualityGuard quality_;
-    bool shown_ = false;
+    bool shown_ = false, worldShown_ = false;
+    // Until the first frame is shown: when each step of the start ended, for its log line.
+    void Mark(const char* what);
+    std::string timeline_;
 };
 
 int RunWindowed(const Options& o);

@@ -1,10 +1,12 @@
 // Start-up and balancing throughput, measured on the built game as a player or a designer
 // starts it: a whole process each time, from the spawn to its exit.
 //   HeadlessFirstFrame  `wingshot --headless --scene Level8 --frames 1`
-//   WindowFirstFrame    the same level in a window, closed after its first frame (needs a
+//   WindowFirstFrame    the same level in a window, closed after its third frame (needs a
 //                       display: DISPLAY names one, e.g. an Xvfb; skipped without);
-//                       "first_frame_ms" runs from the spawn to the frame shown, by the
-//                       steady-clock stamp of the game's own log line
+//                       "first_frame_ms" runs from the spawn to the first frame shown,
+//                       "world_frame_ms" to the first with the world, by the steady-clock
+//                       stamps of the game's own log lines
+//   WindowFirstFrameTitle  the same for a plain start: the title menu
 //   Sim                 `wingshot sim --level 8 --runs 40`
 // WINGSHOT_EXE=path measures another build of the game (an older one, to compare).
 // Counters: "peak_MiB" is the child's peak resident memory, "cpu_s" its processor time
@@ -111,35 +113,53 @@ BENCHMARK(BM_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The window's own "First frame shown ... (steady clock N us)" log line, from the spawn: the
 // process's exit, which waits for the sound clips still being made, is no part of what the
-// player waits for.
-void BM_WindowFirstFrame(benchmark::State& state) {
+// player waits for. A first frame may show the sky and the interface before the world:
+// "world_frame_ms" is the frame with the world, by its "World shown" line (a build that logs
+// none drew it in the first frame). The plain start opens the title menu; the level starts
+// straight into play.
+void WindowFirstFrame(benchmark::State& state, std::vector<std::string> scene) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY to open a window on");
         return;
     }
     const std::string log = FreshDataDir() + ".log";
-    std::vector<double> shown;
-    Measure(state, {Exe(), "--scene", "Level8", "--window", "1280x720", "--frames", "1", "--log",
-                    log},
-            [&](const Outcome& o) {
-                std::ifstream in(log);
-                const std::string key = "steady clock ";
-                const double spawned = std::chrono::duration<double, std::milli>(
-                                           o.spawned.time_since_epoch())
-                                           .count();
-                for (std::string line; std::getline(in, line);)
-                    if (line.find("First frame shown ") != std::string::npos)
-                        if (auto at = line.find(key); at != std::string::npos)
-                            shown.push_back(std::atof(line.c_str() + at + key.size()) / 1000.0 -
-                                            spawned);
-                std::filesystem::remove(log);
-            });
-    if (!shown.empty()) {
-        std::sort(shown.begin(), shown.end());
-        state.counters["first_frame_ms"] = shown[shown.size() / 2];
+    std::vector<double> first, world;
+    std::vector<std::string> args = {Exe()};
+    args.insert(args.end(), scene.begin(), scene.end());
+    args.insert(args.end(), {"--window", "1280x720", "--frames", "3", "--log", log});
+    Measure(state, args, [&](const Outcome& o) {
+        std::ifstream in(log);
+        const std::string key = "steady clock ";
+        const double spawned = std::chrono::duration<double, std::milli>(o.spawned.time_since_epoch()).count();
+        auto shownAt = [&](const std::string& line) {
+            const auto at = line.find(key);
+            return at == std::string::npos ? -1.0
+                                           : std::atof(line.c_str() + at + key.size()) / 1000.0 - spawned;
+        };
+        double f = -1, w = -1;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("First frame shown ") != std::string::npos) f = shownAt(line);
+            if (line.find("World shown ") != std::string::npos) w = shownAt(line);
+        }
+        if (f >= 0) {
+            first.push_back(f);
+            world.push_back(w >= 0 ? w : f);
+        }
+        std::filesystem::remove(log);
+    });
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    if (!first.empty()) {
+        state.counters["first_frame_ms"] = median(first);
+        state.counters["world_frame_ms"] = median(world);
     }
 }
+void BM_WindowFirstFrame(benchmark::State& state) { WindowFirstFrame(state, {"--scene", "Level8"}); }
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_WindowFirstFrameTitle(benchmark::State& state) { WindowFirstFrame(state, {}); }
+BENCHMARK(BM_WindowFirstFrameTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sim(benchmark::State& state) {
     Measure(state, {Exe(), "sim", "--level", "8", "--runs", "40"});

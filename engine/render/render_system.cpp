@@ -159,14 +159,19 @@ void RenderSystem::Render() {
     m.cache.BeginFrame();
 
     const RenderQuality q = QualityForLevel(engine_.qualityLevel);
-    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outW) * q.renderScale)));
-    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outH) * q.renderScale)));
-    if (!m.targets.Ensure(sw, sh, q.msaaSamples, m.outW, m.outH, m.offscreen)) {
+    // Left out once, for the first frame of a start that asked for it. Without the world the
+    // sky goes straight onto the window: the copy to it would cost that first frame a
+    // compile of its own.
+    worldLeftOut_ = worldDeferred_;
+    worldDeferred_ = false;
+    const bool direct = worldLeftOut_ && !m.offscreen;
+    const int sw = direct ? m.outW : std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outW) * q.renderScale)));
+    const int sh = direct ? m.outH : std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outH) * q.renderScale)));
+    if (!direct && !m.targets.Ensure(sw, sh, q.msaaSamples, m.outW, m.outH, m.offscreen)) {
         Engine::SwapCurrent(previous);
         return;
     }
-
-    m.scene.Collect(engine_, m.cache);
+    m.scene.Collect(engine_, m.cache, !worldLeftOut_);
     m.scene.SetQuality(q);
     const auto& cams = m.scene.cameras();
     const float aspect = static_cast<float>(m.outW) / static_cast<float>(m.outH);
@@ -180,9 +185,13 @@ void RenderSystem::Render() {
                 break;
             }
     }
-    if (mainCam) m.scene.RenderShadows(m.scene.MakeView(mainCam, aspect), q, m.cache, dc);
+    if (mainCam) {
+        RenderQuality shadows = q;
+        if (worldLeftOut_) shadows.shadowMapSize = 0;  // nothing to cast them
+        m.scene.RenderShadows(m.scene.MakeView(mainCam, aspect), shadows, m.cache, dc);
+    }
 
-    GLuint sceneFbo = m.targets.msFbo ? m.targets.msFbo : m.targets.fbo;
+    GLuint sceneFbo = direct ? 0 : m.targets.msFbo ? m.targets.msFbo : m.targets.fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sw, sh);
     glDepthMask(GL_TRUE);
@@ -218,7 +227,7 @@ void RenderSystem::Render() {
             glViewport(0, 0, sw, sh);
         }
     }
-    if (m.targets.msFbo) {
+    if (!direct && m.targets.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.targets.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -228,7 +237,9 @@ void RenderSystem::Render() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    if (sw == m.outW && sh == m.outH) {
+    if (direct) {
+        glViewport(0, 0, m.outW, m.outH);
+    } else if (sw == m.outW && sh == m.outH) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.outputFbo());
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);

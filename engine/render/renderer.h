@@ -57,6 +57,13 @@ public:
     bool SaveScreenshot(const std::string& pngPath, std::string* error);
 
     const RenderStats& stats() const { return stats_; }
+    // The first frame drawn shows the sky and the interface only; the world (its meshes made
+    // and uploaded, its programs compiled, the shadow map) joins from the next frame on. A
+    // window so shows its menu while the slowest part of the start is still to come.
+    void ShowInterfaceFirst() { worldDeferred_ = true; }
+    // Whether the last frame drawn left the world out.
+    bool worldLeftOut() const { return worldLeftOut_; }
+
     // F3: a line of frame time and draw calls over the interface.
     bool showStats = false;
     // A line the player must see over everything (progress that could not be saved).
@@ -67,6 +74,7 @@ private:
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
+    bool worldDeferred_ = false, worldLeftOut_ = false;
 };
 
 // Renders one frame of the engine's live scenes at width x height without a display and

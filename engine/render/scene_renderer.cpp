@@ -151,7 +151,7 @@ bool SceneRenderer::Init(std::string* error, const RenderQuality& q) {
     return true;
 }
 
-void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
+void SceneRenderer::Collect(Engine& engine, GpuCache& cache, bool withWorld) {
     items_.clear();
     emitters_.clear();
     cameras_.clear();
@@ -169,6 +169,7 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
             Component* comp = c.get();
             if (!comp->enabled() || comp->engineState(ws::EngineOnly()).destroying) continue;
             if (IsA<MeshRenderer>(comp)) {
+                if (!withWorld) continue;
                 auto* mr = static_cast<MeshRenderer*>(comp);
                 GpuMesh* gm = cache.MeshFor(mr->mesh);
                 if (!gm) continue;
@@ -215,7 +216,7 @@ void SceneRenderer::Collect(Engine& engine, GpuCache& cache) {
                 cameras_.push_back(static_cast<Camera*>(comp));
             } else if (IsA<ParticleSystem>(comp)) {
                 auto* ps = static_cast<ParticleSystem*>(comp);
-                if (ps->particleCount() == 0) continue;
+                if (!withWorld || ps->particleCount() == 0) continue;
                 Emitter e{ps, go->layer(), nullptr, false, Color::white()};
                 // A material beside the emitter styles its particles: texture, tint, and
                 // emission for additive light (flashes, fire).

@@ -63,8 +63,9 @@ public:
     bool Init(std::string* error, const RenderQuality& q = QualityForLevel(0));
     ~SceneRenderer();
 
-    // Gathers this frame's renderers, lights, cameras and particles.
-    void Collect(Engine& engine, GpuCache& cache);
+    // Gathers this frame's renderers, lights, cameras and particles; without `withWorld`, only
+    // the cameras, lights and sky (nothing is made or uploaded for the meshes).
+    void Collect(Engine& engine, GpuCache& cache, bool withWorld = true);
     // The cameras in drawing order (by depth).
     const std::vector<Camera*>& cameras() const { return cameras_; }
     View MakeView(Camera* cam, float aspect) const;

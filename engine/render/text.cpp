@@ -65,6 +65,7 @@ TextRenderer::TextRenderer() = default;
 TextRenderer::~TextRenderer() {
     fonts_.clear();
     if (atlas_) glDeleteTextures(1, &atlas_);
+    if (clearFbo_) glDeleteFramebuffers(1, &clearFbo_);
     if (ttfUp_) TTF_Quit();
 }
 
@@ -90,14 +91,33 @@ bool TextRenderer::Init(std::string* error) {
 
 void TextRenderer::ResetAtlas() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    std::vector<uint8_t> clear(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_) * 4, 0);
-    for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 clear.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!atlasStored_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlasStored_ = true;
+    }
+    // Clear white (the glyphs tint it) and transparent, by the driver: the atlas is large, and
+    // filling it here and handing it over took longer than anything else of the start. It may
+    // be cleared in the middle of a frame, so what the frame has bound stays as it was.
+    GLint drawn = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (!clearFbo_) glGenFramebuffers(1, &clearFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, clearFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
     glyphs_.clear();
     penX_ = penY_ = 1;
     rowHeight_ = 0;

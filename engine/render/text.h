@@ -60,6 +60,8 @@ private:
     std::unordered_map<uint64_t, Glyph> glyphs_;
     unsigned int atlas_ = 0;
     int atlasSize_ = 2048;
+    bool atlasStored_ = false;
+    unsigned int clearFbo_ = 0;  // clears the atlas
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool ttfUp_ = false, reset_ = false;
 };

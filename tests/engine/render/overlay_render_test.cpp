@@ -11,6 +11,8 @@ namespace {
 using ws::Color;
 using ws::Vector2;
 
+bool Reddish(Pixel p) { return p.r > 120 && p.g < 60 && p.b < 60; }
+
 class UiRenderTest : public RenderTest {
 protected:
     void SetUp() override {
@@ -35,6 +37,15 @@ protected:
         auto* img = go->AddComponent<ws::Image>();
         img->color = c;
         return img;
+    }
+    // A text over the whole canvas.
+    ws::Text* Label(const std::string& name) {
+        ws::GameObject* label = Make(name, {}, canvas->transform());
+        auto* rt = label->AddComponent<ws::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        return label->AddComponent<ws::Text>();
     }
     Pixel AtFraction(float x, float yFromBottom) const {
         return At(static_cast<int>(x * static_cast<float>(w_)), static_cast<int>((1 - yFromBottom) * static_cast<float>(h_)));
@@ -99,12 +110,7 @@ TEST_F(UiRenderTest, FilledImagesShowTheirFraction) {
 }
 
 TEST_F(UiRenderTest, TextDrawsGlyphsInItsColourInsideItsRectangle) {
-    ws::GameObject* label = Make("Label", {}, canvas->transform());
-    auto* rt = label->AddComponent<ws::RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    auto* text = label->AddComponent<ws::Text>();
+    ws::Text* text = Label("Label");
     text->text = "WWWWW";
     text->fontSize = 300;
     text->bold = true;
@@ -124,6 +130,70 @@ TEST_F(UiRenderTest, TextDrawsGlyphsInItsColourInsideItsRectangle) {
     text->text.clear();
     Render();
     EXPECT_LT(Centre().r, 10);
+}
+
+// A window's start: its first frame draws the interface over the sky alone, and the world
+// (made, uploaded and drawn) from the next frame on; a renderer not asked draws it at once.
+TEST_F(UiRenderTest, InterfaceFirstLeavesTheWorldOutOfTheFirstFrameOnly) {
+    Box("Panel", {0, 0}, {0.3f, 1}, Color::green(), canvas);
+    ws::MeshRenderer* box = MakeCube("Box", {0.5f, 0, 4}, Color::red(), {2.5f, 2.5f, 2.5f});
+    // The cube's mesh, made when first read, as the game's art is.
+    int made = 0;
+    auto notYetMade = [&, cube = box->mesh] {
+        made = 0;
+        auto lazy = std::make_shared<ws::Mesh>();
+        lazy->maker = [&made, cube] {
+            ++made;
+            return std::make_shared<ws::Mesh>(*cube);
+        };
+        box->mesh = lazy;
+    };
+    auto world = [&] { return Reddish(AtFraction(0.6f, 0.5f)); };
+    struct Frame {
+        bool first, worldShown;
+        int made;
+    };
+    for (const bool interfaceFirst : {true, false}) {
+        SCOPED_TRACE(interfaceFirst ? "interface first" : "all at once");
+        notYetMade();
+        if (interfaceFirst) renderer->ShowInterfaceFirst();
+        const std::vector<Frame> frames = interfaceFirst ? std::vector<Frame>{{true, false, 0}, {false, true, 1}}
+                                                         : std::vector<Frame>{{true, true, 1}};
+        for (const Frame& f : frames) {
+            Render();
+            EXPECT_GT(AtFraction(0.1f, 0.5f).g, 200) << "the interface is drawn in every frame";
+            EXPECT_EQ(world(), f.worldShown) << (f.first ? "first frame" : "second frame");
+            EXPECT_EQ(renderer->worldLeftOut(), !f.worldShown);
+            EXPECT_EQ(made, f.made) << "a mesh left out is not made";
+        }
+    }
+}
+
+// Glyphs that no longer fit push the old ones out of the atlas in the middle of a frame: the
+// atlas is cleared there, and the frame still draws its text onto the output, not into the
+// atlas.
+TEST_F(UiRenderTest, TextStillDrawsOnTheFrameThatClearsTheGlyphAtlas) {
+    ws::Text* text = Label("Label");
+    // The largest glyphs the atlas takes, a few dozen to a fill, at one pixel a point.
+    renderer->SetOutput(1920, 1080, true);
+    text->fontSize = 400;
+    text->bold = true;
+    text->alignment = ws::Text::UpperLeft;
+    text->color = {1, 1, 0, 1};
+    // Twenty, then sixteen more (past a full atlas), then six that fit beside those.
+    for (const char* line : {"ABCDEFGHIJKLMNOPQRST", "abcdefghijklmnop", "ABCDEF"}) {
+        text->text = line;
+        Render();
+        int yellow = 0, white = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const Pixel p = At(x, y);
+                yellow += p.r > 150 && p.g > 150 && p.b < 60;
+                white += p.r > 240 && p.g > 240 && p.b > 240;
+            }
+        EXPECT_GT(yellow, w_ * h_ / 20) << line;
+        EXPECT_EQ(white, 0) << line << ": the atlas's clear white stays in the atlas";
+    }
 }
 
 TEST_F(RenderTest, ParticlesDrawAsCameraFacingQuadsInTheirColour) {
