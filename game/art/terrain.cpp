@@ -207,13 +207,15 @@ std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
 namespace {
 
 // The size of the square each fine cell of the drawn terrain belongs to, as a power of two
-// of cells (0: the cell itself, 1: two to a side, 2: four). A square is drawn finer the
-// nearer its nearest point lies to the stand: the whole of it within `fineRadius`, twice as
-// coarse out to twice that, four times beyond. Neighbours so differ by one step at most,
-// since the rings are wider than a coarse square.
-std::vector<unsigned char> DrawnLevels(int cells, float fineRadius) {
+// of cells (0: the cell itself, 1: two to a side, 2: four). A square may be drawn coarser
+// only when its nearest point lies beyond `fineRadius` of the stand (four to a side beyond
+// twice that), and only where its two facets stay within about two pixels' worth of every
+// corner they leave out, seen from the stand: rolling land far out goes coarse, cliffs, mesas
+// and rough rims keep their corners. Neighbours differ by one step at most.
+std::vector<unsigned char> DrawnLevels(const std::vector<float>& heights, int cells, float fineRadius) {
     std::vector<unsigned char> level(static_cast<size_t>(cells) * static_cast<size_t>(cells), 0);
     if (cells % 4 != 0 || !(fineRadius < kMeadowSize)) return level;
+    const int n = cells + 1;
     const float step = kMeadowSize / static_cast<float>(cells);
     // How near the stand a square of `size` cells from corner (i, j) comes.
     auto nearest = [&](int i, int j, int size) {
@@ -224,20 +226,57 @@ std::vector<unsigned char> DrawnLevels(int cells, float fineRadius) {
         const float x = axis(i), z = axis(j);
         return std::sqrt(x * x + z * z);
     };
+    auto h = [&](int i, int j) { return heights[static_cast<size_t>(j * n + i)]; };
+    // Whether the square's two facets (its diagonal as the mesh turns it) pass near enough
+    // to each corner inside it and along its sides.
+    auto closeEnough = [&](int i, int j, int size) {
+        const float tolerance = 0.002f * nearest(i, j, size);
+        const bool flip = (((i + j) / size) & 1) != 0;
+        const float A = h(i, j), B = h(i + size, j), C = h(i + size, j + size), D = h(i, j + size);
+        for (int y = 0; y <= size; ++y)
+            for (int x = 0; x <= size; ++x) {
+                const float u = static_cast<float>(x) / static_cast<float>(size);
+                const float v = static_cast<float>(y) / static_cast<float>(size);
+                float plane;
+                if (!flip) plane = u >= v ? A + u * (B - A) + v * (C - B) : A + u * (C - D) + v * (D - A);
+                else plane = u + v <= 1 ? A + u * (B - A) + v * (D - A) : C + (1 - u) * (D - C) + (1 - v) * (B - C);
+                if (std::fabs(plane - h(i + x, j + y)) > tolerance) return false;
+            }
+        return true;
+    };
     auto fill = [&](int i, int j, int size, unsigned char l) {
         for (int y = j; y < j + size; ++y)
             for (int x = i; x < i + size; ++x) level[static_cast<size_t>(y * cells + x)] = l;
     };
+    auto pairs = [&](int i, int j) {
+        for (int y = j; y < j + 4; y += 2)
+            for (int x = i; x < i + 4; x += 2)
+                fill(x, y, 2, nearest(x, y, 2) >= fineRadius && closeEnough(x, y, 2) ? 1 : 0);
+    };
     for (int j = 0; j < cells; j += 4)
         for (int i = 0; i < cells; i += 4) {
-            if (nearest(i, j, 4) >= 2.0f * fineRadius) {
-                fill(i, j, 4, 2);
-                continue;
-            }
-            for (int y = j; y < j + 4; y += 2)
-                for (int x = i; x < i + 4; x += 2)
-                    if (nearest(x, y, 2) >= fineRadius) fill(x, y, 2, 1);
+            if (nearest(i, j, 4) >= 2.0f * fineRadius && closeEnough(i, j, 4)) fill(i, j, 4, 2);
+            else pairs(i, j);
         }
+    // A square of four beside a single cell would leave a crack the fans do not close: it
+    // goes back to squares of two, which may in turn put single cells beside another.
+    auto fine = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < cells && j < cells && level[static_cast<size_t>(j * cells + i)] == 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int j = 0; j < cells; j += 4)
+            for (int i = 0; i < cells; i += 4) {
+                if (level[static_cast<size_t>(j * cells + i)] != 2) continue;
+                bool beside = false;
+                for (int k = 0; k < 4 && !beside; ++k)
+                    beside = fine(i + k, j - 1) || fine(i + k, j + 4) || fine(i - 1, j + k) || fine(i + 4, j + k);
+                if (beside) {
+                    pairs(i, j);
+                    changed = true;
+                }
+            }
+    }
     return level;
 }
 
@@ -280,7 +319,7 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells, float fi
     // alternating, so that the facets do not line up in stripes; a coarse square is two
     // facets the same way, or, where a finer neighbour puts a corner halfway along a side,
     // a fan from its middle through that corner, so that no crack opens between them.
-    const std::vector<unsigned char> level = DrawnLevels(cells, fineRadius);
+    const std::vector<unsigned char> level = DrawnLevels(heights, cells, fineRadius);
     auto levelOf = [&](int i, int j) {
         return i < 0 || j < 0 || i >= cells || j >= cells ? 255 : int{level[static_cast<size_t>(j * cells + i)]};
     };

@@ -55,8 +55,9 @@ Vector3 GroundNormal(const GroundLook& g, float x, float z);
 // The pool whose water covers that point, or null.
 const Pool* PoolAt(const GroundLook& g, float x, float z, float margin = 1.15f);
 
-// How near the stand the drawn terrain keeps every square of the collider's: out to twice
-// that its squares are two cells to a side, beyond four (the land there is seen from afar).
+// How near the stand the drawn terrain keeps every square of the collider's: beyond, where
+// the land is smooth enough, its squares are two cells to a side, and four beyond twice that
+// (the land there is seen from afar).
 inline constexpr float kTerrainFineRadius = 64.0f;
 // Every square as fine as the collider's, however far.
 inline constexpr float kTerrainAllFine = 1e30f;
@@ -64,7 +65,8 @@ inline constexpr float kTerrainAllFine = 1e30f;
 // The ground mesh: `cells` x `cells` faceted squares over the ground's square. Each square
 // splits along the diagonal from its corner (i, j) to (i+1, j+1) where i + j is even, across
 // the other way where it is odd. Squares wholly beyond `fineRadius` of the stand are drawn
-// coarser (see kTerrainFineRadius), their corners still the ground's own, and fanned out
+// coarser where that moves the land by no more than a couple of pixels seen from the stand
+// (see kTerrainFineRadius), their corners still the ground's own, and fanned out
 // from their middle where they meet finer ones, so that no crack opens (a number of cells
 // that is not a multiple of four keeps every square fine).
 std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells = 128,

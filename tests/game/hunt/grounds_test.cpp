@@ -441,7 +441,11 @@ TEST(DrawnTerrain, IsTheGroundsFacetsNearTheStandAndClosedFartherOut) {
         const auto drawn = ws::art::MakeGroundTerrain(*g, cells);
         const auto fine = ws::art::MakeGroundTerrain(*g, cells, ws::art::kTerrainAllFine);
         ASSERT_EQ(fine->indices.size(), static_cast<size_t>(cells * cells * 6));
-        EXPECT_LT(drawn->indices.size() * 3, fine->indices.size()) << "the far land is drawn coarser";
+        // Rolling land far out is drawn coarser; cliffs and rough rims keep more of their corners.
+        EXPECT_LT(drawn->indices.size(), fine->indices.size());
+        if (std::string(name) == "Meadow" || std::string(name) == "Wetland") {
+            EXPECT_LT(drawn->indices.size() * 3, fine->indices.size()) << "the far land is drawn coarser";
+        }
         // Each vertex as the number of its corner, or -1 off the corners' heights.
         auto corner = [&](const ws::Vector3& v) {
             const int i = static_cast<int>(std::lround((v.x + ws::art::kMeadowSize * 0.5f) / step));
@@ -477,6 +481,30 @@ TEST(DrawnTerrain, IsTheGroundsFacetsNearTheStandAndClosedFartherOut) {
         }
         EXPECT_EQ(offCorner, 0);
         EXPECT_EQ(facingDown, 0);
+        // A coarse facet passes each corner it leaves out within a few pixels seen from the
+        // stand: the cliffs and rough rims are not flattened.
+        float worst = 0;
+        for (size_t k = 0; k + 2 < drawn->indices.size(); k += 3) {
+            const ws::Vector3 a = drawn->vertices[drawn->indices[k]], b = drawn->vertices[drawn->indices[k + 1]],
+                              c = drawn->vertices[drawn->indices[k + 2]];
+            const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            if (std::fabs(d) < 2.5f * step * step) continue;  // a fine facet
+            const int i0 = static_cast<int>(std::lround((std::min({a.x, b.x, c.x}) + ws::art::kMeadowSize * 0.5f) / step));
+            const int i1 = static_cast<int>(std::lround((std::max({a.x, b.x, c.x}) + ws::art::kMeadowSize * 0.5f) / step));
+            const int j0 = static_cast<int>(std::lround((std::min({a.z, b.z, c.z}) + ws::art::kMeadowSize * 0.5f) / step));
+            const int j1 = static_cast<int>(std::lround((std::max({a.z, b.z, c.z}) + ws::art::kMeadowSize * 0.5f) / step));
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
+                    const float x = -ws::art::kMeadowSize * 0.5f + static_cast<float>(i) * step;
+                    const float z = -ws::art::kMeadowSize * 0.5f + static_cast<float>(j) * step;
+                    const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+                    const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+                    if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+                    const float off = std::fabs(u * a.y + v * b.y + (1 - u - v) * c.y - heights[static_cast<size_t>(j * n + i)]);
+                    worst = std::max(worst, off / std::hypot(x, z));
+                }
+        }
+        EXPECT_LT(worst, 0.004f) << "metres off a corner for each metre from the stand";
         EXPECT_NEAR(area, static_cast<double>(ws::art::kMeadowSize) * ws::art::kMeadowSize, 1.0);
         // Closed: every side inside the square is met once each way; one the other way
         // round missing is a crack (a corner of a finer neighbour along a coarse side).
