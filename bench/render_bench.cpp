@@ -4,6 +4,8 @@
 //                        and the gun in hand
 //   DressedLevel1280x720 a played level three seconds in (birds up, the dog out, the HUD),
 //                        argument: the level (8 meadow, 11 wetland), the quality level
+//   MakeGroundTerrain    making the meadow's terrain mesh (its corners already known), every
+//                        square fine (0) or as drawn, coarser far out (1)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/scene/scene_files.h"
 #include "engine/window/window.h"
 #include "game/art/art.h"
+#include "game/art/terrain.h"
 
 namespace {
 
@@ -71,5 +74,11 @@ BENCHMARK(BM_DressedLevel1280x720)
     ->ArgsProduct({{8, 11}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_MakeGroundTerrain(benchmark::State& state) {
+    const float fineRadius = state.range(0) ? ws::art::kTerrainFineRadius : ws::art::kTerrainAllFine;
+    for (auto _ : state) benchmark::DoNotOptimize(ws::art::MakeGroundTerrain(ws::art::MeadowLook(), 128, fineRadius));
+}
+BENCHMARK(BM_MakeGroundTerrain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,9 +14,10 @@ std::vector<Cluster> BuildClusters(const std::vector<Vector3>& vertices, std::ve
             lo[k] = std::min(lo[k], vertices[i][k]);
             hi[k] = std::max(hi[k], vertices[i][k]);
         }
-    // About 256 triangles a cell: fine enough to cut away what lies behind the viewer,
-    // coarse enough that a frame's draws stay few.
-    const int grid = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(triangles) / 256.0)), 2, 16);
+    // About 64 triangles a cell on average: fine enough to cut away what lies behind the
+    // viewer, coarse enough that a frame's draws stay few. The drawn terrain packs most of
+    // its triangles near the stand, so its cells there hold several times that.
+    const int grid = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(triangles) / 64.0)), 2, 16);
     const float sx = hi.x > lo.x ? static_cast<float>(grid) / (hi.x - lo.x) : 0.0f;
     const float sz = hi.z > lo.z ? static_cast<float>(grid) / (hi.z - lo.z) : 0.0f;
     auto cellOf = [&](size_t t) {

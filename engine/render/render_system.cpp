@@ -23,7 +23,7 @@ RenderQuality QualityForLevel(int level) {
         case 0: return {0.75f, 0, 0, 0, 0, true};
         // Shadows over the field where birds fly and fall; beyond it they are a few pixels.
         case 1: return {1.0f, 1024, 0, 1, 45};
-        default: return {1.0f, 2048, 0, 4, 70};
+        default: return {1.0f, 2048, 0, 2, 70};
     }
 }
 

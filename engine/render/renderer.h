@@ -18,7 +18,7 @@ struct RenderQuality {
     float renderScale = 1.0f;  // of the 3D view; the interface is always drawn at full size
     int shadowMapSize = 2048;  // 0: no shadows
     int msaaSamples = 4;       // 0: none
-    int shadowTaps = 4;        // look-ups in the shadow map per pixel: 1 (hard-edged) or 4
+    int shadowTaps = 2;        // look-ups in the shadow map per pixel: 1 (hard-edged) or 2 (softer)
     float shadowReach = 70;    // half the side of the shadowed square ahead of the viewer, m
     bool vertexLighting = false;  // light and fog worked out at the corners (only without shadows)
 };

@@ -118,7 +118,7 @@ const Program* SceneRenderer::World(const WorldVariant& w, std::string* error) {
     const int index = ((((slot * 2 + w.textured) * 2 + w.flat) * 2 + w.unlit) * 5 + slotLamps) * 2 + vertexLit;
     Program& p = worlds_[index];
     if (p.built()) return &p;
-    static const int kTaps[3] = {0, 1, 4};
+    static const int kTaps[3] = {0, 1, 2};
     const std::string defines = "#define SHADOW_TAPS " + std::to_string(kTaps[slot]) + "\n#define TEXTURED " +
                                 std::to_string(int{w.textured}) + "\n#define FLAT " + std::to_string(int{w.flat}) +
                                 "\n#define UNLIT " + std::to_string(int{w.unlit}) + "\n#define POINT_LIGHTS " +

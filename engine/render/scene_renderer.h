@@ -116,7 +116,7 @@ private:
     // the run's box; false when it cannot be built.
     bool UseWorld(const View& v, const Item& first, const Aabb& reach);
 
-    // What a world program is compiled for: shadow taps (0, 1, 4), a texture, flat normals,
+    // What a world program is compiled for: shadow taps (0, 1, 2), a texture, flat normals,
     // no lighting, the number of lamps (0-4; lit per pixel, one program serves one to four).
     // Each is built when first needed; null when it does not build (the reason in `error`,
     // else logged once).

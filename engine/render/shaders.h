@@ -56,7 +56,7 @@ namespace ws::render::shaders {
     "}\n"
 
 // Compiled per variant, so that a software rasteriser runs no branch a batch never takes:
-// SHADOW_TAPS (0, 1, 4), TEXTURED (a texture whose clear texels cut holes), FLAT (the face's
+// SHADOW_TAPS (0, 1, 2), TEXTURED (a texture whose clear texels cut holes), FLAT (the face's
 // own normal from the screen-space slopes), UNLIT, POINT_LIGHTS (whether any lamp reaches in)
 // and LAMP_COUNT (how many: a number, or uPointCount where one program serves one to four),
 // VERTEX_LIT (light and fog at the corners, for the low quality; never with shadows).
@@ -141,7 +141,8 @@ uniform sampler2D uTex;
 uniform float uEmission;
 out vec4 fragColor;
 
-// SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 4 a rotated square of them (softer).
+// SHADOW_TAPS: 0 no shadows, 1 one filtered look-up, 2 two of them a texel apart across the
+// diagonal (softer; each filtered look-up already weighs four texels).
 float Shadow(vec3 n) {
 #if SHADOW_TAPS > 0
     vec3 p = vShadow;
@@ -151,12 +152,9 @@ float Shadow(vec3 n) {
 #if SHADOW_TAPS == 1
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 #else
-    float s = 0.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.7, -0.3) * uShadowTexel, p.z - bias));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.3, -0.7) * uShadowTexel, p.z - bias));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.7, 0.3) * uShadowTexel, p.z - bias));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.3, 0.7) * uShadowTexel, p.z - bias));
-    return s * 0.25;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    return s * 0.5;
 #endif
 #else
     return 1.0;

@@ -205,8 +205,8 @@ std::shared_ptr<Mesh> MakeGrassTile(const GroundLook& g, int tileX, int tileZ, i
         float r = std::sqrt(x * x + z * z);
         if (r < 2.4f) continue;  // the stand's floor
         if (PoolAt(g, x, z, 1.2f)) continue;
-        // Thinner far out, where a blade is less than a pixel.
-        if (rng.Value() < Mathf::Clamp01((r - 35.0f) / 40.0f) * 0.7f) continue;
+        // Thinner from 35 m out, to a fifth beyond 65 m, where a blade is a few pixels tall.
+        if (rng.Value() < Mathf::Clamp01((r - 35.0f) / 30.0f) * 0.8f) continue;
         // Sparse on snow and sand; none on bare rock.
         if (!meadow && (rng.Value() < g.grassThin || GroundNormal(g, x, z).y < 1.0f - g.rockSlope))
             continue;

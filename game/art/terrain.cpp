@@ -204,7 +204,85 @@ std::vector<float> GroundCornerHeights(const GroundLook& g, int cells) {
     return *CornerHeightsOnce(g, ClampCells(cells));
 }
 
-std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
+namespace {
+
+// The size of the square each fine cell of the drawn terrain belongs to, as a power of two
+// of cells (0: the cell itself, 1: two to a side, 2: four). A square may be drawn coarser
+// only when its nearest point lies beyond `fineRadius` of the stand (four to a side beyond
+// twice that), and only where its two facets stay within about two pixels' worth of every
+// corner they leave out, seen from the stand: rolling land far out goes coarse, cliffs, mesas
+// and rough rims keep their corners. Neighbours differ by one step at most.
+std::vector<unsigned char> DrawnLevels(const std::vector<float>& heights, int cells, float fineRadius) {
+    std::vector<unsigned char> level(static_cast<size_t>(cells) * static_cast<size_t>(cells), 0);
+    if (cells % 4 != 0 || !(fineRadius < kMeadowSize)) return level;
+    const int n = cells + 1;
+    const float step = kMeadowSize / static_cast<float>(cells);
+    // How near the stand a square of `size` cells from corner (i, j) comes.
+    auto nearest = [&](int i, int j, int size) {
+        auto axis = [&](int a) {
+            const float lo = CornerAt(a, cells), hi = lo + static_cast<float>(size) * step;
+            return lo > 0 ? lo : hi < 0 ? -hi : 0.0f;
+        };
+        const float x = axis(i), z = axis(j);
+        return std::sqrt(x * x + z * z);
+    };
+    auto h = [&](int i, int j) { return heights[static_cast<size_t>(j * n + i)]; };
+    // Whether the square's two facets (its diagonal as the mesh turns it) pass near enough
+    // to each corner inside it and along its sides.
+    auto closeEnough = [&](int i, int j, int size) {
+        const float tolerance = 0.002f * nearest(i, j, size);
+        const bool flip = (((i + j) / size) & 1) != 0;
+        const float A = h(i, j), B = h(i + size, j), C = h(i + size, j + size), D = h(i, j + size);
+        for (int y = 0; y <= size; ++y)
+            for (int x = 0; x <= size; ++x) {
+                const float u = static_cast<float>(x) / static_cast<float>(size);
+                const float v = static_cast<float>(y) / static_cast<float>(size);
+                float plane;
+                if (!flip) plane = u >= v ? A + u * (B - A) + v * (C - B) : A + u * (C - D) + v * (D - A);
+                else plane = u + v <= 1 ? A + u * (B - A) + v * (D - A) : C + (1 - u) * (D - C) + (1 - v) * (B - C);
+                if (std::fabs(plane - h(i + x, j + y)) > tolerance) return false;
+            }
+        return true;
+    };
+    auto fill = [&](int i, int j, int size, unsigned char l) {
+        for (int y = j; y < j + size; ++y)
+            for (int x = i; x < i + size; ++x) level[static_cast<size_t>(y * cells + x)] = l;
+    };
+    auto pairs = [&](int i, int j) {
+        for (int y = j; y < j + 4; y += 2)
+            for (int x = i; x < i + 4; x += 2)
+                fill(x, y, 2, nearest(x, y, 2) >= fineRadius && closeEnough(x, y, 2) ? 1 : 0);
+    };
+    for (int j = 0; j < cells; j += 4)
+        for (int i = 0; i < cells; i += 4) {
+            if (nearest(i, j, 4) >= 2.0f * fineRadius && closeEnough(i, j, 4)) fill(i, j, 4, 2);
+            else pairs(i, j);
+        }
+    // A square of four beside a single cell would leave a crack the fans do not close: it
+    // goes back to squares of two, which may in turn put single cells beside another.
+    auto fine = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < cells && j < cells && level[static_cast<size_t>(j * cells + i)] == 0;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int j = 0; j < cells; j += 4)
+            for (int i = 0; i < cells; i += 4) {
+                if (level[static_cast<size_t>(j * cells + i)] != 2) continue;
+                bool beside = false;
+                for (int k = 0; k < 4 && !beside; ++k)
+                    beside = fine(i + k, j - 1) || fine(i + k, j + 4) || fine(i - 1, j + k) || fine(i + 4, j + k);
+                if (beside) {
+                    pairs(i, j);
+                    changed = true;
+                }
+            }
+    }
+    return level;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells, float fineRadius) {
     cells = ClampCells(cells);
     MeshBuilder b;
     // Each corner's height once: every corner is shared by four cells.
@@ -216,7 +294,6 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
         for (int i = 0; i < n; ++i)
             grid[static_cast<size_t>(j * n + i)] = {
                 CornerAt(i, cells), heights[static_cast<size_t>(j * n + i)], CornerAt(j, cells)};
-    auto P = [&](int i, int j) { return grid[static_cast<size_t>(j * n + i)]; };
     auto colorAt = [&](Vector3 c, Vector3 n) {
         float patch = Fbm(c.x * 0.03f + 100.0f, c.z * 0.03f);
         float fine = Mathf::PerlinNoise(c.x * 0.21f, c.z * 0.21f);
@@ -238,37 +315,128 @@ std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells) {
         }
         return Shade(col, (fine - 0.5f) * 0.18f);
     };
-    // Each square's two facets, its diagonal alternating so that the facets do not line up
-    // in stripes.
-    auto facets = [&](int i, int j, Vector3 (&t1)[3], Vector3 (&t2)[3]) {
-        Vector3 a = P(i, j), bq = P(i + 1, j), c = P(i + 1, j + 1), d = P(i, j + 1);
-        bool flip = ((i + j) & 1) != 0;
-        t1[0] = a, t1[1] = bq, t1[2] = flip ? d : c;
-        t2[0] = flip ? bq : a, t2[1] = c, t2[2] = d;
+    // The facets as corner numbers. A fine square's two facets have their diagonal
+    // alternating, so that the facets do not line up in stripes; a coarse square is two
+    // facets the same way, or, where a finer neighbour puts a corner halfway along a side,
+    // a fan from its middle through that corner, so that no crack opens between them.
+    const std::vector<unsigned char> level = DrawnLevels(heights, cells, fineRadius);
+    auto levelOf = [&](int i, int j) {
+        return i < 0 || j < 0 || i >= cells || j >= cells ? 255 : int{level[static_cast<size_t>(j * cells + i)]};
     };
-    // The facets' colours (most of the mesh's making) side by side, then the mesh in order.
-    std::vector<Color> colors(static_cast<size_t>(cells) * static_cast<size_t>(cells) * 2);
+    struct Facet {
+        int a, b, c;
+    };
+    auto at = [n](int i, int j) { return j * n + i; };
+    // The two facets of an unsplit square of `size` cells from corner (i, j).
+    auto halves = [&](int i, int j, int size, Facet* out) {
+        const int A = at(i, j), B = at(i + size, j), C = at(i + size, j + size), D = at(i, j + size);
+        const bool flip = (((i + j) / size) & 1) != 0;
+        out[0] = {A, B, flip ? D : C};
+        out[1] = {flip ? B : A, C, D};
+    };
+    auto colorOf = [&](const Facet& f) {
+        const Vector3 t[3] = {grid[static_cast<size_t>(f.a)], grid[static_cast<size_t>(f.b)],
+                              grid[static_cast<size_t>(f.c)]};
+        Vector3 nrm = Vector3::Cross(t[1] - t[0], t[2] - t[0]).normalized();
+        if (nrm.y < 0) nrm = -nrm;
+        return colorAt((t[0] + t[1] + t[2]) / 3.0f, nrm);
+    };
+    struct Square {
+        int i, j, size;
+        size_t first, count;  // its facets
+    };
+    std::vector<Facet> facets;
+    std::vector<Square> squares;
+    facets.reserve(static_cast<size_t>(cells) * static_cast<size_t>(cells) * 2);
+    auto square = [&](int i, int j, int size) {
+        const int l = levelOf(i, j);
+        const size_t first = facets.size();
+        // Each side, going round, with the neighbour beyond it.
+        const bool split[4] = {levelOf(i, j - 1) < l, levelOf(i + size, j) < l, levelOf(i, j + size) < l,
+                               levelOf(i - 1, j) < l};
+        if (!(split[0] || split[1] || split[2] || split[3])) {
+            Facet two[2];
+            halves(i, j, size, two);
+            facets.insert(facets.end(), two, two + 2);
+        } else {
+            const int h = size / 2, M = at(i + h, j + h);
+            const int corner[5] = {at(i, j), at(i + size, j), at(i + size, j + size), at(i, j + size), at(i, j)};
+            const int middle[4] = {at(i + h, j), at(i + size, j + h), at(i + h, j + size), at(i, j + h)};
+            for (int s = 0; s < 4; ++s) {
+                if (split[s]) {
+                    facets.push_back({corner[s], middle[s], M});
+                    facets.push_back({middle[s], corner[s + 1], M});
+                } else {
+                    facets.push_back({corner[s], corner[s + 1], M});
+                }
+            }
+        }
+        squares.push_back({i, j, size, first, facets.size() - first});
+    };
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int size = 1 << levelOf(i, j);
+            if (i % size == 0 && j % size == 0) square(i, j, size);
+        }
+    // The colours of the fine facets (most of the mesh's making), side by side.
+    std::vector<Color> fineColors(static_cast<size_t>(cells) * static_cast<size_t>(cells) * 2);
     ShareRows(cells, [&](int firstRow, int rowStep) {
         for (int j = firstRow; j < cells; j += rowStep)
             for (int i = 0; i < cells; ++i) {
-                Vector3 t1[3], t2[3];
-                facets(i, j, t1, t2);
-                size_t k = (static_cast<size_t>(j) * static_cast<size_t>(cells) + static_cast<size_t>(i)) * 2;
-                for (auto* t : {t1, t2}) {
-                    Vector3 center = (t[0] + t[1] + t[2]) / 3.0f;
-                    Vector3 n = Vector3::Cross(t[1] - t[0], t[2] - t[0]).normalized();
-                    if (n.y < 0) n = -n;
-                    colors[k++] = colorAt(center, n);
-                }
+                Facet two[2];
+                halves(i, j, 1, two);
+                const size_t k = (static_cast<size_t>(j) * static_cast<size_t>(cells) + static_cast<size_t>(i)) * 2;
+                fineColors[k] = colorOf(two[0]);
+                fineColors[k + 1] = colorOf(two[1]);
             }
     });
-    size_t k = 0;
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i) {
-            Vector3 t1[3], t2[3];
-            facets(i, j, t1, t2);
-            for (auto* t : {t1, t2}) b.Triangle(t[0], t[1], t[2], colors[k++], {0, 1, 0});
+    // A coarse facet takes the mean of the fine ones it covers (each goes to the first that
+    // holds its middle), so the land seen from afar keeps its tone and its worn patches
+    // fade with distance instead of growing.
+    auto holds = [&](const Facet& f, Vector3 p) {
+        const Vector3 v[3] = {grid[static_cast<size_t>(f.a)], grid[static_cast<size_t>(f.b)],
+                              grid[static_cast<size_t>(f.c)]};
+        for (int e = 0; e < 3; ++e) {
+            const Vector3 &q = v[e], &r = v[(e + 1) % 3];
+            if ((r.x - q.x) * (p.z - q.z) - (r.z - q.z) * (p.x - q.x) < -1e-3f) return false;
         }
+        return true;
+    };
+    std::vector<Color> colors(facets.size());
+    std::vector<Color> sums;  // the colours added up, and how many in alpha
+    for (const Square& sq : squares) {
+        if (sq.size == 1) {
+            const size_t k = (static_cast<size_t>(sq.j) * static_cast<size_t>(cells) + static_cast<size_t>(sq.i)) * 2;
+            colors[sq.first] = fineColors[k];
+            colors[sq.first + 1] = fineColors[k + 1];
+            continue;
+        }
+        sums.assign(sq.count, Color::clear());
+        for (int y = sq.j; y < sq.j + sq.size; ++y)
+            for (int x = sq.i; x < sq.i + sq.size; ++x) {
+                Facet two[2];
+                halves(x, y, 1, two);
+                for (int t = 0; t < 2; ++t) {
+                    const Vector3 mid = (grid[static_cast<size_t>(two[t].a)] + grid[static_cast<size_t>(two[t].b)] +
+                                         grid[static_cast<size_t>(two[t].c)]) /
+                                        3.0f;
+                    for (size_t f = 0; f < sq.count; ++f)
+                        if (holds(facets[sq.first + f], mid)) {
+                            const Color c = fineColors[(static_cast<size_t>(y) * static_cast<size_t>(cells) +
+                                                        static_cast<size_t>(x)) * 2 + static_cast<size_t>(t)];
+                            sums[f] = sums[f] + Color{c.r, c.g, c.b, 1.0f};
+                            break;
+                        }
+                }
+            }
+        for (size_t f = 0; f < sq.count; ++f) {
+            const Color& m = sums[f];
+            colors[sq.first + f] = m.a > 0 ? Color{m.r / m.a, m.g / m.a, m.b / m.a, 1.0f} : colorOf(facets[sq.first + f]);
+        }
+    }
+    for (size_t k = 0; k < facets.size(); ++k)
+        b.Triangle(grid[static_cast<size_t>(facets[k].a)], grid[static_cast<size_t>(facets[k].b)],
+                   grid[static_cast<size_t>(facets[k].c)], colors[k], {0, 1, 0});
     return b.Build(std::string("Terrain/") + g.name);
 }
 

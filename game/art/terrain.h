@@ -55,10 +55,22 @@ Vector3 GroundNormal(const GroundLook& g, float x, float z);
 // The pool whose water covers that point, or null.
 const Pool* PoolAt(const GroundLook& g, float x, float z, float margin = 1.15f);
 
+// How near the stand the drawn terrain keeps every square of the collider's: beyond, where
+// the land is smooth enough, its squares are two cells to a side, and four beyond twice that
+// (the land there is seen from afar).
+inline constexpr float kTerrainFineRadius = 64.0f;
+// Every square as fine as the collider's, however far.
+inline constexpr float kTerrainAllFine = 1e30f;
+
 // The ground mesh: `cells` x `cells` faceted squares over the ground's square. Each square
 // splits along the diagonal from its corner (i, j) to (i+1, j+1) where i + j is even, across
-// the other way where it is odd.
-std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells = 128);
+// the other way where it is odd. Squares wholly beyond `fineRadius` of the stand are drawn
+// coarser where that moves the land by no more than a couple of pixels seen from the stand
+// (see kTerrainFineRadius), their corners still the ground's own, and fanned out
+// from their middle where they meet finer ones, so that no crack opens (a number of cells
+// that is not a multiple of four keeps every square fine).
+std::shared_ptr<Mesh> MakeGroundTerrain(const GroundLook& g, int cells = 128,
+                                        float fineRadius = kTerrainFineRadius);
 // The heights of that mesh's corners: (cells + 1) a row, rows along z from the square's
 // corner at (-kMeadowSize / 2, -kMeadowSize / 2), `cells` clamped as the mesh clamps it.
 // Worked out once a run for each ground and size (the collider and the mesh share them).
@@ -70,8 +82,8 @@ inline constexpr float kPondRadius = 10.0f;
 inline constexpr float kWaterLevel = -0.35f;
 inline float MeadowHeight(float x, float z) { return GroundHeight(MeadowLook(), x, z); }
 inline Vector3 MeadowNormal(float x, float z) { return GroundNormal(MeadowLook(), x, z); }
-inline std::shared_ptr<Mesh> MakeMeadowTerrain(int cells = 128) {
-    return MakeGroundTerrain(MeadowLook(), cells);
+inline std::shared_ptr<Mesh> MakeMeadowTerrain(int cells = 128, float fineRadius = kTerrainFineRadius) {
+    return MakeGroundTerrain(MeadowLook(), cells, fineRadius);
 }
 inline std::vector<float> MeadowCornerHeights(int cells = 128) {
     return GroundCornerHeights(MeadowLook(), cells);

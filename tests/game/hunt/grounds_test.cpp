@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -422,6 +424,111 @@ TEST(GroundCorners, AreTheGroundsHeightsForEveryGroundAndSize) {
                 }
             EXPECT_EQ(wrong, 0);
         }
+}
+
+// The drawn terrain is the collider's squares near the stand and coarser squares beyond, on
+// every ground: its corners are the ground's own, it covers the whole square once with every
+// facet facing up, no crack opens where squares of two sizes meet, and every facet near the
+// stand is the collider's own, colour included.
+TEST(DrawnTerrain, IsTheGroundsFacetsNearTheStandAndClosedFartherOut) {
+    const int cells = 128, n = cells + 1;
+    const float step = ws::art::kMeadowSize / static_cast<float>(cells);
+    for (const char* name : kGrounds) {
+        SCOPED_TRACE(name);
+        const ws::art::GroundLook* g = ws::art::FindGround(name);
+        ASSERT_NE(g, nullptr);
+        const std::vector<float> heights = ws::art::GroundCornerHeights(*g, cells);
+        const auto drawn = ws::art::MakeGroundTerrain(*g, cells);
+        const auto fine = ws::art::MakeGroundTerrain(*g, cells, ws::art::kTerrainAllFine);
+        ASSERT_EQ(fine->indices.size(), static_cast<size_t>(cells * cells * 6));
+        // Rolling land far out is drawn coarser; cliffs and rough rims keep more of their corners.
+        EXPECT_LT(drawn->indices.size(), fine->indices.size());
+        if (std::string(name) == "Meadow" || std::string(name) == "Wetland") {
+            EXPECT_LT(drawn->indices.size() * 3, fine->indices.size()) << "the far land is drawn coarser";
+        }
+        // Each vertex as the number of its corner, or -1 off the corners' heights.
+        auto corner = [&](const ws::Vector3& v) {
+            const int i = static_cast<int>(std::lround((v.x + ws::art::kMeadowSize * 0.5f) / step));
+            const int j = static_cast<int>(std::lround((v.z + ws::art::kMeadowSize * 0.5f) / step));
+            if (i < 0 || j < 0 || i >= n || j >= n) return -1;
+            const float x = -ws::art::kMeadowSize * 0.5f + static_cast<float>(i) * step;
+            const float z = -ws::art::kMeadowSize * 0.5f + static_cast<float>(j) * step;
+            return v.x == x && v.z == z && v.y == heights[static_cast<size_t>(j * n + i)] ? j * n + i : -1;
+        };
+        auto onBorder = [&](int a, int b) {
+            const int ai = a % n, aj = a / n, bi = b % n, bj = b / n;
+            return (ai == bi && (ai == 0 || ai == cells)) || (aj == bj && (aj == 0 || aj == cells));
+        };
+        std::map<std::pair<int, int>, int> edges;  // directed, by corner
+        std::set<std::tuple<int, int, int, float, float, float>> facets;
+        double area = 0;
+        int offCorner = 0, facingDown = 0;
+        for (size_t k = 0; k + 2 < drawn->indices.size(); k += 3) {
+            const ws::Vector3 a = drawn->vertices[drawn->indices[k]], b = drawn->vertices[drawn->indices[k + 1]],
+                              c = drawn->vertices[drawn->indices[k + 2]];
+            const int ca = corner(a), cb = corner(b), cc = corner(c);
+            if (ca < 0 || cb < 0 || cc < 0) {
+                ++offCorner;
+                continue;
+            }
+            // Facing up, as the collider's facets are stored.
+            const double up = ws::Vector3::Cross(b - a, c - a).y;
+            if (up <= 0) ++facingDown;
+            area += std::fabs(up) * 0.5;
+            ++edges[{ca, cb}], ++edges[{cb, cc}], ++edges[{cc, ca}];
+            const ws::Color col = drawn->colors[drawn->indices[k]];
+            facets.insert({ca, cb, cc, col.r, col.g, col.b});
+        }
+        EXPECT_EQ(offCorner, 0);
+        EXPECT_EQ(facingDown, 0);
+        // A coarse facet passes each corner it leaves out within a few pixels seen from the
+        // stand: the cliffs and rough rims are not flattened.
+        float worst = 0;
+        for (size_t k = 0; k + 2 < drawn->indices.size(); k += 3) {
+            const ws::Vector3 a = drawn->vertices[drawn->indices[k]], b = drawn->vertices[drawn->indices[k + 1]],
+                              c = drawn->vertices[drawn->indices[k + 2]];
+            const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            if (std::fabs(d) < 2.5f * step * step) continue;  // a fine facet
+            const int i0 = static_cast<int>(std::lround((std::min({a.x, b.x, c.x}) + ws::art::kMeadowSize * 0.5f) / step));
+            const int i1 = static_cast<int>(std::lround((std::max({a.x, b.x, c.x}) + ws::art::kMeadowSize * 0.5f) / step));
+            const int j0 = static_cast<int>(std::lround((std::min({a.z, b.z, c.z}) + ws::art::kMeadowSize * 0.5f) / step));
+            const int j1 = static_cast<int>(std::lround((std::max({a.z, b.z, c.z}) + ws::art::kMeadowSize * 0.5f) / step));
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
+                    const float x = -ws::art::kMeadowSize * 0.5f + static_cast<float>(i) * step;
+                    const float z = -ws::art::kMeadowSize * 0.5f + static_cast<float>(j) * step;
+                    const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+                    const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+                    if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+                    const float off = std::fabs(u * a.y + v * b.y + (1 - u - v) * c.y - heights[static_cast<size_t>(j * n + i)]);
+                    worst = std::max(worst, off / std::hypot(x, z));
+                }
+        }
+        EXPECT_LT(worst, 0.004f) << "metres off a corner for each metre from the stand";
+        EXPECT_NEAR(area, static_cast<double>(ws::art::kMeadowSize) * ws::art::kMeadowSize, 1.0);
+        // Closed: every side inside the square is met once each way; one the other way
+        // round missing is a crack (a corner of a finer neighbour along a coarse side).
+        int open = 0, twice = 0;
+        for (const auto& [e, count] : edges) {
+            if (count > 1) ++twice;
+            if (!edges.count({e.second, e.first}) && !onBorder(e.first, e.second)) ++open;
+        }
+        EXPECT_EQ(open, 0);
+        EXPECT_EQ(twice, 0);
+        // Near the stand, the collider's facets themselves.
+        int nearFacets = 0, missing = 0;
+        for (size_t k = 0; k + 2 < fine->indices.size(); k += 3) {
+            const ws::Vector3 a = fine->vertices[fine->indices[k]], b = fine->vertices[fine->indices[k + 1]],
+                              c = fine->vertices[fine->indices[k + 2]];
+            auto within = [](ws::Vector3 p) { return std::hypot(p.x, p.z) < ws::art::kTerrainFineRadius; };
+            if (!within(a) || !within(b) || !within(c)) continue;
+            ++nearFacets;
+            const ws::Color col = fine->colors[fine->indices[k]];
+            if (!facets.count({corner(a), corner(b), corner(c), col.r, col.g, col.b})) ++missing;
+        }
+        EXPECT_GT(nearFacets, 2000);
+        EXPECT_EQ(missing, 0);
+    }
 }
 
 }  // namespace

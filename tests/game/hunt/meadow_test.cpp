@@ -205,8 +205,9 @@ TEST_F(MeadowTest, AGroundedObjectStandsOnTheLandUnderItWhereverItIsPut) {
 TEST_F(MeadowTest, RaysAndFallingBodiesStopOnTheDrawnGround) {
     Load("Level3");
     RunFor(0.1f);
-    // The terrain mesh as it is drawn; the ground's height where a vertical line crosses it.
-    const auto mesh = ws::art::MakeMeadowTerrain();
+    // The terrain mesh as it is drawn near the stand, and as fine everywhere else; the
+    // ground's height where a vertical line crosses it.
+    const auto mesh = ws::art::MakeMeadowTerrain(128, ws::art::kTerrainAllFine);
     auto drawnHeight = [&](float x, float z) {
         for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
             ws::Vector3 a = mesh->vertices[mesh->indices[i]], b = mesh->vertices[mesh->indices[i + 1]],
