@@ -28,6 +28,11 @@ public:
     // False when another list already watches it (then this one cannot see its writes).
     bool Watch(Transform* t);
     bool Watches(const Transform* t) const;
+    // A pointer of the watcher's own kept in a transform it watches (null until set), so the
+    // watcher finds what it holds for a written transform without a search. It goes with the
+    // watch: a transform this list does not watch has none and takes none.
+    void* TagOf(const Transform* t) const;
+    void SetTag(Transform* t, void* tag);
     // The watched transforms written since the last Clear, each once, in the order of their
     // first write; a slot is null where one of them was destroyed since.
     const std::vector<Transform*>& written() const { return written_; }
@@ -129,6 +134,7 @@ private:
     friend class TransformLog;
     static constexpr uint32_t kNotListed = ~0u;
     TransformLog* log_ = nullptr;
+    void* logTag_ = nullptr;
     uint32_t watchedAt_ = kNotListed, writtenAt_ = kNotListed;
     void Bump() {
         ++version_;
@@ -137,5 +143,13 @@ private:
     }
     static inline thread_local uint64_t anyWrite_ = 0;
 };
+
+inline bool TransformLog::Watches(const Transform* t) const { return t->log_ == this; }
+inline void* TransformLog::TagOf(const Transform* t) const {
+    return t->log_ == this ? t->logTag_ : nullptr;
+}
+inline void TransformLog::SetTag(Transform* t, void* tag) {
+    if (t->log_ == this) t->logTag_ = tag;
+}
 
 }  // namespace ws

@@ -22,6 +22,7 @@ void Transform::Reflect(TypeBuilder<Transform>&) {}
 TransformLog::~TransformLog() {
     for (Transform* t : watched_) {
         t->log_ = nullptr;
+        t->logTag_ = nullptr;
         t->watchedAt_ = t->writtenAt_ = Transform::kNotListed;
     }
 }
@@ -33,8 +34,6 @@ bool TransformLog::Watch(Transform* t) {
     watched_.push_back(t);
     return true;
 }
-
-bool TransformLog::Watches(const Transform* t) const { return t->log_ == this; }
 
 void TransformLog::Note(Transform* t) {
     t->writtenAt_ = static_cast<uint32_t>(written_.size());
@@ -55,6 +54,7 @@ void TransformLog::Forget(Transform* t) {
     last->watchedAt_ = t->watchedAt_;
     watched_.pop_back();
     t->log_ = nullptr;
+    t->logTag_ = nullptr;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -31,6 +31,7 @@ namespace {
 // Bullet's defaults let bodies nod off while still visibly creeping.
 constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
 constexpr float kBoundsLead = 2.0f;
+constexpr int kPoolSize = 256;  // contacts and pair algorithms laid out up front
 
 btVector3 InertiaOf(const BodyState& b, float mass) {
     btVector3 inertia(0, 0, 0);
@@ -83,7 +84,13 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }  // namespace
 
 WorldImpl::WorldImpl() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Contacts and pair algorithms come from pools made up front; one that runs out takes
+    // more from the heap, with the same results. A level keeps far fewer than Bullet's
+    // default 4096 of each, which every world would otherwise lay out and touch.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // A moving object's bounds in the broadphase reach twice its half size ahead, so a bird
@@ -385,6 +392,7 @@ void WorldImpl::Hold(const Transform* t, ColliderState* s, BodyState* b) {
     if (s) h.colliders.push_back(s);
     if (b) h.bodies.push_back(b);
     WatchChain(const_cast<Transform*>(t));
+    log_.SetTag(const_cast<Transform*>(t), &h);  // a map's entries stay where they are
 }
 
 void WorldImpl::Unhold(const Transform* t, ColliderState* s, BodyState* b) {
@@ -393,7 +401,10 @@ void WorldImpl::Unhold(const Transform* t, ColliderState* s, BodyState* b) {
     Held& h = it->second;
     h.colliders.erase(std::remove(h.colliders.begin(), h.colliders.end(), s), h.colliders.end());
     h.bodies.erase(std::remove(h.bodies.begin(), h.bodies.end(), b), h.bodies.end());
-    if (h.colliders.empty() && h.bodies.empty()) held_.erase(it);
+    if (h.colliders.empty() && h.bodies.empty()) {
+        log_.SetTag(const_cast<Transform*>(t), nullptr);
+        held_.erase(it);
+    }
 }
 
 namespace {
@@ -412,9 +423,9 @@ void ForEachBit(const std::vector<uint64_t>& bits, F&& f) {
 // What a written transform moves: what it holds and what its watched children hold. Every
 // parent of a held transform is watched, so the walk never misses one.
 void WorldImpl::MarkBelow(const Transform* t) {
-    if (auto it = held_.find(t); it != held_.end()) {
-        for (ColliderState* s : it->second.colliders) SetBit(colliderMarks_, s->index);
-        for (BodyState* b : it->second.bodies) SetBit(bodyMarks_, b->index);
+    if (const auto* h = static_cast<const Held*>(log_.TagOf(t))) {
+        for (ColliderState* s : h->colliders) SetBit(colliderMarks_, s->index);
+        for (BodyState* b : h->bodies) SetBit(bodyMarks_, b->index);
     }
     for (const Transform* c : t->children())
         if (log_.Watches(c)) MarkBelow(c);

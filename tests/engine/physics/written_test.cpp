@@ -79,6 +79,34 @@ TEST_F(TransformLogTest, EitherTheListOrItsTransformsMayGoFirst) {
     engine.Step(1.0f / 60.0f);
 }
 
+// A watcher's tag lives with its watch: only the list that watches a transform sets or reads
+// it, a copy has none, and one let go (by the list going first) starts again with none.
+TEST_F(TransformLogTest, ATagGoesWithTheWatch) {
+    auto log = std::make_unique<TransformLog>();
+    TransformLog other;
+    Transform* a = Node("a");
+    Transform* b = Node("b");
+    int mine = 0, theirs = 0;
+    ASSERT_TRUE(log->Watch(a));
+    EXPECT_EQ(log->TagOf(a), nullptr);
+    log->SetTag(a, &mine);
+    log->SetTag(b, &mine);  // not watched: taken by nobody
+    other.SetTag(a, &theirs);  // watched by another
+    EXPECT_EQ(log->TagOf(a), &mine);
+    EXPECT_EQ(log->TagOf(b), nullptr);
+    EXPECT_EQ(other.TagOf(a), nullptr);
+    ASSERT_TRUE(other.Watch(b));
+    EXPECT_EQ(other.TagOf(b), nullptr);
+
+    GameObject* copy = Instantiate(a->gameObject());
+    ASSERT_TRUE(other.Watch(copy->transform()));
+    EXPECT_EQ(other.TagOf(copy->transform()), nullptr);
+
+    log.reset();
+    ASSERT_TRUE(other.Watch(a));
+    EXPECT_EQ(other.TagOf(a), nullptr);
+}
+
 // Moves a transform late in the frame, after the step and before the frame's destroys.
 class LateMover : public Component {
 public:
@@ -200,6 +228,39 @@ TEST_F(WrittenTest, AParentDestroyedAfterItsWriteIsPassedOver) {
     engine.Step(1.0f / 60.0f);
     EXPECT_TRUE(HitsAt(3, box));
     EXPECT_FALSE(HitsAt(0, box));
+}
+
+// A transform whose colliders come and go: one that stays, or one added after all went,
+// still moves with the transform's writes (ASan reports a look at what went).
+TEST_F(WrittenTest, CollidersThatComeAndGoStillMoveWithTheirTransform) {
+    for (bool keepOne : {true, false}) {
+        SCOPED_TRACE(keepOne ? "one stays" : "all went, a new one came");
+        BoxCollider* box = Box("box", {0, 0, 10});
+        GameObject* go = box->gameObject();
+        auto* extra = go->AddComponent<SphereCollider>();
+        extra->radius = 0.25f;
+        FixedStep();
+        Destroy(keepOne ? static_cast<Collider*>(extra) : box);
+        if (!keepOne) Destroy(extra);
+        FixedStep();
+        if (!keepOne) {
+            FixedStep();
+            go->transform()->SetPosition({3, 0, 10});  // still watched, holding nothing
+            FixedStep();
+            go->transform()->SetPosition({0, 0, 10});
+            box = go->AddComponent<BoxCollider>();
+            FixedStep();
+        }
+        FixedStep();  // nothing new registered since: the next look reads what was written
+        ASSERT_TRUE(HitsAt(0, box));
+        go->transform()->SetPosition({6, 0, 10});
+        EXPECT_TRUE(HitsAt(6, box));
+        EXPECT_FALSE(HitsAt(0, box));
+        FixedStep();
+        EXPECT_TRUE(HitsAt(6, box));
+        Destroy(go);
+        FixedStep();
+    }
 }
 
 // A field written on a collider that stands still takes effect at the next step, and not
