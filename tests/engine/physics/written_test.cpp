@@ -90,7 +90,7 @@ TEST_F(TransformLogTest, ATagGoesWithTheWatch) {
     ASSERT_TRUE(log->Watch(a));
     EXPECT_EQ(log->TagOf(a), nullptr);
     log->SetTag(a, &mine);
-    log->SetTag(b, &mine);  // not watched: taken by nobody
+    log->SetTag(b, &mine);     // not watched: taken by nobody
     other.SetTag(a, &theirs);  // watched by another
     EXPECT_EQ(log->TagOf(a), &mine);
     EXPECT_EQ(log->TagOf(b), nullptr);
