@@ -171,26 +171,37 @@ void WorldImpl::GatherContacts(std::unordered_map<PairKey, PairState, PairKeyHas
         const Entry* ea = EntryOf(oa);
         const Entry* eb = EntryOf(ob);
         if (!ea || !eb) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        const int points = m->getNumContacts();
+        // A manifold's points nearly always join the same two colliders: look the pair up
+        // once for a run of them.
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        PairState* ps = nullptr;
+        bool aFirst = true;
+        for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouching) continue;
             Collider* ca = ColliderOf(oa, ea->kind == Entry::Body ? pt.m_index0 : -1);
             Collider* cb = ColliderOf(ob, eb->kind == Entry::Body ? pt.m_index1 : -1);
             if (!ca || !cb || ca == cb) continue;
-            PairKey key = MakePair(ca, cb);
-            auto [it, fresh] = out.try_emplace(key);
-            PairState& ps = it->second;
-            if (fresh) {
-                ps.a = ca;
-                ps.b = cb;
-                ps.trigger = ea->kind == Entry::Trigger || eb->kind == Entry::Trigger;
+            if (!ps || ca != lastA || cb != lastB) {
+                auto [it, fresh] = out.try_emplace(MakePair(ca, cb));
+                ps = &it->second;
+                if (fresh) {
+                    ps->a = ca;
+                    ps->b = cb;
+                    ps->trigger = ea->kind == Entry::Trigger || eb->kind == Entry::Trigger;
+                    if (!ps->trigger) ps->contacts.reserve(static_cast<size_t>(points));
+                }
+                lastA = ca;
+                lastB = cb;
+                aFirst = ps->a.get() == ca;
             }
-            if (ps.trigger) continue;
-            bool aFirst = ps.a.get() == ca;
+            if (ps->trigger) continue;
             Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
             Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            ps.contacts.push_back({mid, aFirst ? normal : -normal, aFirst ? ca : cb,
-                                   aFirst ? cb : ca, static_cast<float>(pt.getDistance())});
+            ps->contacts.push_back({mid, aFirst ? normal : -normal, aFirst ? ca : cb,
+                                    aFirst ? cb : ca, static_cast<float>(pt.getDistance())});
         }
     }
 }
