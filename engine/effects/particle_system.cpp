@@ -155,10 +155,7 @@ void ParticleSystem::Simulate(float dt, Vector3 gravity, const SegmentQuery& que
     std::vector<Pending> hits;
     const bool collide = collision && query;
     const Vector3 pull = gravity * (gravityModifier * dt);
-    // One pass moves the particles and packs the living ones to the front, in their order.
-    size_t kept = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle& p = particles_[i];
+    for (Particle& p : particles_) {
         p.age += dt;
         if (p.age >= p.lifetime) continue;
         p.velocity += pull;
@@ -170,14 +167,11 @@ void ParticleSystem::Simulate(float dt, Vector3 gravity, const SegmentQuery& que
             p.velocity = (p.velocity - n * (2 * Vector3::Dot(p.velocity, n))) * bounce;
             p.age += Mathf::Clamp01(lifetimeLoss) * p.lifetime;
             if (hit.object || hit.collider) hits.push_back({hit.object, hit.collider});
-            if (p.age >= p.lifetime) continue;
         } else {
             p.position = to;
         }
-        if (kept != i) particles_[kept] = p;
-        ++kept;
     }
-    particles_.resize(kept);
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 
     // After the step, so that the receivers may do as they like with either object.
