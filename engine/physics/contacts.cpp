@@ -1,5 +1,7 @@
 // Which pairs collide, and the collision and trigger callbacks after each step.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include "engine/core/engine_access.h"
 
 #include "engine/physics/world_impl.h"
@@ -70,6 +72,42 @@ void Deliver(Event ev, Collider* self, Collider* other, const Collision* collisi
             }
         }
     }
+}
+
+// The last step's pairs, emptied, to hold this step's: the map's entries and their contact
+// lists keep their memory from step to step. A few dozen at most are kept.
+constexpr size_t kSparePairs = 64;
+
+template <class Map>
+std::vector<typename Map::node_type>& Spares() {
+    thread_local std::vector<typename Map::node_type> spare;
+    return spare;
+}
+
+template <class Map>
+void KeepSpares(Map& old) {
+    auto& spare = Spares<Map>();
+    while (!old.empty() && spare.size() < kSparePairs) {
+        typename Map::node_type node = old.extract(old.begin());
+        auto& ps = node.mapped();
+        ps.a = nullptr;
+        ps.b = nullptr;
+        ps.trigger = false;
+        ps.contacts.clear();
+        spare.push_back(std::move(node));
+    }
+    old.clear();
+}
+
+// A new, empty entry for `key`, from the spares when there are some.
+template <class Map>
+typename Map::mapped_type& AddPair(Map& out, const typename Map::key_type& key) {
+    auto& spare = Spares<Map>();
+    if (spare.empty()) return out[key];
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    return out.insert(std::move(node)).position->second;
 }
 
 }  // namespace
@@ -185,8 +223,10 @@ void WorldImpl::GatherContacts(std::unordered_map<PairKey, PairState, PairKeyHas
             Collider* cb = ColliderOf(ob, eb->kind == Entry::Body ? pt.m_index1 : -1);
             if (!ca || !cb || ca == cb) continue;
             if (!ps || ca != lastA || cb != lastB) {
-                auto [it, fresh] = out.try_emplace(MakePair(ca, cb));
-                ps = &it->second;
+                const PairKey key = MakePair(ca, cb);
+                auto it = out.find(key);
+                const bool fresh = it == out.end();
+                ps = fresh ? &AddPair(out, key) : &it->second;
                 if (fresh) {
                     ps->a = ca;
                     ps->b = cb;
@@ -226,6 +266,7 @@ void WorldImpl::DispatchContacts(std::unordered_map<PairKey, PairState, PairKeyH
     std::stable_sort(events.begin(), events.end(), [](const Pending& x, const Pending& y) {
         return x.ev != y.ev ? x.ev < y.ev : x.key < y.key;
     });
+    KeepSpares(touching_);
     touching_ = std::move(now);
 
     for (Pending& e : events) {
