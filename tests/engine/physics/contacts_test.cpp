@@ -111,6 +111,43 @@ TEST_F(ContactTest, CollisionEnterCarriesContactsAndRelativeVelocity) {
     EXPECT_GT(seen.relativeVelocity.y, 4);
 }
 
+TEST_F(ContactTest, PairsMetLaterCarryOnlyTheirOwnEventsAndContacts) {
+    // One ball rests on the floor for many steps; a second falls through a trigger and lands
+    // elsewhere. The pairs of each step are new ones, yet each must hold only its own.
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* first = Ball("first", {-3, 1, 0}, 0.5f, true);
+    auto* firstLog = first->gameObject()->AddComponent<Recorder>();
+    Run(1.5f);
+    ASSERT_EQ(firstLog->log, std::vector<std::string>{"collision floor"});
+
+    BoxCollider* zone = Box("zone", {3, 2, 0}, {2, 1, 2});
+    zone->isTrigger = true;
+    Rigidbody* second = Ball("second", {3, 4, 0}, 0.5f, true);
+    auto* secondLog = second->gameObject()->AddComponent<Recorder>();
+    Run(2);
+
+    EXPECT_EQ(firstLog->log, std::vector<std::string>{"collision floor"});
+    const std::vector<std::string>& log = secondLog->log;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "enter zone");
+    EXPECT_EQ(log.back(), "collision floor");
+    EXPECT_EQ(log[log.size() - 2], "exit zone");
+    for (size_t i = 1; i + 2 < log.size(); ++i) EXPECT_EQ(log[i], "stay zone") << i;
+
+    ASSERT_EQ(secondLog->collisions.size(), 1u);
+    const Collision& hit = secondLog->collisions[0];
+    EXPECT_EQ(hit.collider, floor);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_LE(hit.contacts.size(), 4u);  // one manifold's points
+    auto* sphere = second->gameObject()->GetComponent<SphereCollider>();
+    for (const ContactPoint& c : hit.contacts) {
+        EXPECT_NEAR(c.point.x, 3, 0.1f);
+        EXPECT_NEAR(c.point.y, 0, 0.05f);
+        EXPECT_EQ(c.thisCollider, sphere);
+        EXPECT_EQ(c.otherCollider, floor);
+    }
+}
+
 TEST_F(ContactTest, IgnoredPairsPassThroughWithoutCallbacks) {
     BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     Rigidbody* ghost = Ball("ghost", {0, 2, 0}, 0.5f, true);
