@@ -313,6 +313,12 @@ ws::Vector2 Autopilot::Noise(double now) {
     return ws::Vector2::Lerp(noiseFrom_, noiseTo_, t);
 }
 
+void Autopilot::FindBirds() {
+    if (birdsFound_) return;
+    birds_ = ws::GameObject::FindGameObjectsWithTag("Bird");
+    birdsFound_ = true;
+}
+
 void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double dt) {
     if (!LevelInPlay()) {
         prey_ = {};
@@ -321,8 +327,9 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
         return;
     }
     if (huntStart_ < 0) huntStart_ = now;
-    // Looked up once a frame: nothing is destroyed while the input is read.
-    birds_ = ws::GameObject::FindGameObjectsWithTag("Bird");
+    // Looked up at most once a frame, when first needed: nothing is made or destroyed while
+    // the input is read.
+    birdsFound_ = false;
     gunNow_ = ActiveGun(gun_);
     const bool launcher = gunNow_ && gunNow_->roundSpeed > 0;
     const double reaction = ReactionSeconds(settings_.skill);
@@ -345,6 +352,7 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
         nextLook_ = std::max(nextLook_, now + reaction);
     }
     if (!bird && now >= nextLook_) {
+        FindBirds();
         bird = PickBird(view);
         sightLostAt_ = -1;
         if (!bird) nextLook_ = now + kLookAroundGap;
@@ -377,6 +385,7 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
         lined = under && IsLiveBird(under) && (settings_.reckless || !IsRedBird(under));
         target = under;
     }
+    if (lined && !settings_.reckless) FindBirds();
     if (lined) lined = !HazardNearTheLine(view);
     bool holdFire = lined && TurnsTheDogAway(target, onlyFetches);
     if (lined && !holdFire) {

@@ -107,7 +107,10 @@ private:
 
     BotSettings settings_;
     std::vector<Event> events_;           // a heap (Later), so a long script costs little per frame
-    std::vector<ws::GameObject*> birds_;  // this frame's, while hunting
+    // This frame's birds, while hunting; FindBirds looks them up once a frame when needed.
+    void FindBirds();
+    std::vector<ws::GameObject*> birds_;
+    bool birdsFound_ = false;
     uint64_t seq_ = 0;
     std::vector<std::pair<int, ws::Vector2>> lifts_;  // touches to lift in the next frame
     int nextFinger_ = 1000;                           // clear of the ids real fingers get

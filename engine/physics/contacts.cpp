@@ -1,5 +1,7 @@
 // Which pairs collide, and the collision and trigger callbacks after each step.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include "engine/core/engine_access.h"
 
 #include "engine/physics/world_impl.h"
@@ -70,6 +72,42 @@ void Deliver(Event ev, Collider* self, Collider* other, const Collision* collisi
             }
         }
     }
+}
+
+// The last step's pairs, emptied, to hold this step's: the map's entries and their contact
+// lists keep their memory from step to step. A few dozen at most are kept.
+constexpr size_t kSparePairs = 64;
+
+template <class Map>
+std::vector<typename Map::node_type>& Spares() {
+    thread_local std::vector<typename Map::node_type> spare;
+    return spare;
+}
+
+template <class Map>
+void KeepSpares(Map& old) {
+    auto& spare = Spares<Map>();
+    while (!old.empty() && spare.size() < kSparePairs) {
+        typename Map::node_type node = old.extract(old.begin());
+        auto& ps = node.mapped();
+        ps.a = nullptr;
+        ps.b = nullptr;
+        ps.trigger = false;
+        ps.contacts.clear();
+        spare.push_back(std::move(node));
+    }
+    old.clear();
+}
+
+// A new, empty entry for `key`, from the spares when there are some.
+template <class Map>
+typename Map::mapped_type& AddPair(Map& out, const typename Map::key_type& key) {
+    auto& spare = Spares<Map>();
+    if (spare.empty()) return out[key];
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    return out.insert(std::move(node)).position->second;
 }
 
 }  // namespace
@@ -171,26 +209,39 @@ void WorldImpl::GatherContacts(std::unordered_map<PairKey, PairState, PairKeyHas
         const Entry* ea = EntryOf(oa);
         const Entry* eb = EntryOf(ob);
         if (!ea || !eb) continue;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        const int points = m->getNumContacts();
+        // A manifold's points nearly always join the same two colliders: look the pair up
+        // once for a run of them.
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        PairState* ps = nullptr;
+        bool aFirst = true;
+        for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouching) continue;
             Collider* ca = ColliderOf(oa, ea->kind == Entry::Body ? pt.m_index0 : -1);
             Collider* cb = ColliderOf(ob, eb->kind == Entry::Body ? pt.m_index1 : -1);
             if (!ca || !cb || ca == cb) continue;
-            PairKey key = MakePair(ca, cb);
-            auto [it, fresh] = out.try_emplace(key);
-            PairState& ps = it->second;
-            if (fresh) {
-                ps.a = ca;
-                ps.b = cb;
-                ps.trigger = ea->kind == Entry::Trigger || eb->kind == Entry::Trigger;
+            if (!ps || ca != lastA || cb != lastB) {
+                const PairKey key = MakePair(ca, cb);
+                auto it = out.find(key);
+                const bool fresh = it == out.end();
+                ps = fresh ? &AddPair(out, key) : &it->second;
+                if (fresh) {
+                    ps->a = ca;
+                    ps->b = cb;
+                    ps->trigger = ea->kind == Entry::Trigger || eb->kind == Entry::Trigger;
+                    if (!ps->trigger) ps->contacts.reserve(static_cast<size_t>(points));
+                }
+                lastA = ca;
+                lastB = cb;
+                aFirst = ps->a.get() == ca;
             }
-            if (ps.trigger) continue;
-            bool aFirst = ps.a.get() == ca;
+            if (ps->trigger) continue;
             Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
             Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            ps.contacts.push_back({mid, aFirst ? normal : -normal, aFirst ? ca : cb,
-                                   aFirst ? cb : ca, static_cast<float>(pt.getDistance())});
+            ps->contacts.push_back({mid, aFirst ? normal : -normal, aFirst ? ca : cb,
+                                    aFirst ? cb : ca, static_cast<float>(pt.getDistance())});
         }
     }
 }
@@ -215,6 +266,7 @@ void WorldImpl::DispatchContacts(std::unordered_map<PairKey, PairState, PairKeyH
     std::stable_sort(events.begin(), events.end(), [](const Pending& x, const Pending& y) {
         return x.ev != y.ev ? x.ev < y.ev : x.key < y.key;
     });
+    KeepSpares(touching_);
     touching_ = std::move(now);
 
     for (Pending& e : events) {

@@ -78,6 +78,31 @@ TEST_F(ParticlesTest, ParticlesDieAfterTheirLifetime) {
     EXPECT_NEAR(p->particleCount(), 30, 2);
 }
 
+TEST_F(ParticlesTest, ParticlesThatOutliveOthersKeepTheirOrderAndState) {
+    auto* p = Emitter(0);
+    p->startSpeed = 0;
+    p->shapeRadius = 0;
+    // Short- and long-lived particles in turn, each placed where it can be told apart.
+    const struct {
+        float x, lifetime;
+    } emitted[] = {{1, 0.2f}, {2, 1}, {3, 0.2f}, {4, 0.2f}, {5, 1}, {6, 0.2f}, {7, 1}};
+    for (const auto& e : emitted) {
+        p->transform()->SetPosition({e.x, 0, 0});
+        p->startLifetime = e.lifetime;
+        p->Emit(1);
+    }
+    Seconds(0.3f);
+    std::vector<float> xs, lifetimes;
+    for (const ws::Particle& q : p->particles()) {
+        xs.push_back(q.position.x);
+        lifetimes.push_back(q.lifetime);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{2, 5, 7}));
+    EXPECT_EQ(lifetimes, (std::vector<float>{1, 1, 1}));
+    Seconds(1);
+    EXPECT_EQ(p->particleCount(), 0);
+}
+
 TEST_F(ParticlesTest, ACycleThatDoesNotLoopStopsEmittingAndThenPlaying) {
     auto* p = Emitter(10);
     p->looping = false;

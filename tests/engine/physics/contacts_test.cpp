@@ -111,6 +111,43 @@ TEST_F(ContactTest, CollisionEnterCarriesContactsAndRelativeVelocity) {
     EXPECT_GT(seen.relativeVelocity.y, 4);
 }
 
+TEST_F(ContactTest, PairsThatEndAndBeginCarryOnlyTheirOwnContacts) {
+    // A ball rests on the floor, leaves it while a second lands elsewhere, and comes back
+    // down. Each landing must report its own points, none left from an earlier pair.
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* first = Ball("first", {-3, 1, 0}, 0.5f, true);
+    auto* firstLog = first->gameObject()->AddComponent<Recorder>();
+    Run(1.5f);
+    ASSERT_EQ(firstLog->log, std::vector<std::string>{"collision floor"});
+
+    first->SetVelocity({0, 8, 0});  // about 0.8 s up, as long down
+    Rigidbody* second = Ball("second", {3, 0.75f, 0}, 0.5f, true);
+    auto* secondLog = second->gameObject()->AddComponent<Recorder>();
+    Run(0.5f);
+    ASSERT_EQ(secondLog->log, std::vector<std::string>{"collision floor"});
+    Run(2);
+    ASSERT_EQ(firstLog->log, (std::vector<std::string>{"collision floor", "collision floor"}));
+
+    const struct {
+        const Collision& hit;
+        Rigidbody* ball;
+        float x;
+    } landings[] = {{secondLog->collisions[0], second, 3}, {firstLog->collisions[1], first, -3}};
+    for (const auto& l : landings) {
+        SCOPED_TRACE(l.ball->gameObject()->name());
+        EXPECT_EQ(l.hit.collider, floor);
+        ASSERT_FALSE(l.hit.contacts.empty());
+        EXPECT_LE(l.hit.contacts.size(), 4u);  // one manifold's points
+        auto* sphere = l.ball->gameObject()->GetComponent<SphereCollider>();
+        for (const ContactPoint& c : l.hit.contacts) {
+            EXPECT_NEAR(c.point.x, l.x, 0.1f);
+            EXPECT_NEAR(c.point.y, 0, 0.05f);
+            EXPECT_EQ(c.thisCollider, sphere);
+            EXPECT_EQ(c.otherCollider, floor);
+        }
+    }
+}
+
 TEST_F(ContactTest, IgnoredPairsPassThroughWithoutCallbacks) {
     BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     Rigidbody* ghost = Ball("ghost", {0, 2, 0}, 0.5f, true);
