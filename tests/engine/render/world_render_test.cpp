@@ -298,7 +298,7 @@ TEST_F(RenderTest, ADoubleSidedMaterialShowsTheBackOfAFaceLit) {
 TEST_F(RenderTest, TheNearerFaceWinsAtEveryQualityAndThroughAChangeOfOutputSize) {
     MakeCamera("Eye", {});
     MakeSun({40, 0, 0});
-    MakeCube("Wall", {0, 0, 6}, Color::green(), {8, 8, 0.2f});
+    MakeCube("Wall", {0, 0, 6}, Color::green(), {20, 20, 0.2f});
     ws::MeshRenderer* box = MakeCube("Box", {0, 0, 3}, Color::red());
     struct Case {
         int quality, width, height;
