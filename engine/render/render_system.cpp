@@ -33,9 +33,9 @@ namespace {
 // final picture. A view at the output's size with no samples has nothing to resolve or
 // scale, so it is drawn straight onto the output (which then carries a depth buffer
 // offscreen): a software rasteriser saves a full-screen copy and draws the world and the
-// interface as one frame. The shaders light in linear light and store sRGB-encoded 8-bit colour:
-// smooth darks without a floating-point target, which software rasterisers draw several
-// times slower. Blending then happens on encoded values, as in most games.
+// interface as one frame. The shaders light in linear light and store sRGB-encoded 8-bit
+// colour: smooth darks without a floating-point target, which software rasterisers draw
+// several times slower. Blending then happens on encoded values, as in most games.
 struct Targets {
     int sceneW = 0, sceneH = 0, samples = -1, outW = 0, outH = 0;
     bool offscreen = false;
