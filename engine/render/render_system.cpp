@@ -30,21 +30,25 @@ RenderQuality QualityForLevel(int level) {
 namespace {
 
 // Where a frame is drawn: the 3D view (multisampled, then resolved) and, offscreen, the
-// final picture. The shaders light in linear light and store sRGB-encoded 8-bit colour:
-// smooth darks without a floating-point target, which software rasterisers draw several
-// times slower. Blending then happens on encoded values, as in most games.
+// final picture. A view at the output's size with no samples has nothing to resolve or
+// scale, so it is drawn straight onto the output (which then carries a depth buffer
+// offscreen): a software rasteriser saves a full-screen copy and draws the world and the
+// interface as one frame. The shaders light in linear light and store sRGB-encoded 8-bit
+// colour: smooth darks without a floating-point target, which software rasterisers draw
+// several times slower. Blending then happens on encoded values, as in most games.
 struct Targets {
     int sceneW = 0, sceneH = 0, samples = -1, outW = 0, outH = 0;
     bool offscreen = false;
+    bool onOutput = false;  // the view is drawn straight onto the output
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
-    GLuint outFbo = 0, outColor = 0;
+    GLuint outFbo = 0, outColor = 0, outDepth = 0;
 
     void Free() {
         GLuint fbos[] = {msFbo, fbo, outFbo};
         glDeleteFramebuffers(3, fbos);
-        GLuint rbs[] = {msColor, msDepth, depth, outColor};
-        glDeleteRenderbuffers(4, rbs);
+        GLuint rbs[] = {msColor, msDepth, depth, outColor, outDepth};
+        glDeleteRenderbuffers(5, rbs);
         glDeleteTextures(1, &color);
         *this = Targets{};
     }
@@ -54,6 +58,8 @@ struct Targets {
             return true;
         Free();
         sceneW = sw, sceneH = sh, samples = s, outW = ow, outH = oh, offscreen = off;
+        onOutput = samples <= 1 && sw == ow && sh == oh;
+        if (onOutput) return !offscreen || MakeOutput(true);
         const GLenum fmt = GL_RGBA8;
         if (samples > 1) {
             glGenFramebuffers(1, &msFbo);
@@ -83,16 +89,24 @@ struct Targets {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-        if (offscreen) {
-            glGenFramebuffers(1, &outFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
-            glGenRenderbuffers(1, &outColor);
-            glBindRenderbuffer(GL_RENDERBUFFER, outColor);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, ow, oh);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+        return !offscreen || MakeOutput(false);
+    }
+
+    // The offscreen picture; with a depth buffer when the view is drawn onto it.
+    bool MakeOutput(bool withDepth) {
+        glGenFramebuffers(1, &outFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+        glGenRenderbuffers(1, &outColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, outColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, outW, outH);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outColor);
+        if (withDepth) {
+            glGenRenderbuffers(1, &outDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, outDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, outW, outH);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, outDepth);
         }
-        return true;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 };
 
@@ -164,13 +178,14 @@ void RenderSystem::Render() {
     // compile of its own.
     worldLeftOut_ = worldDeferred_;
     worldDeferred_ = false;
-    const bool direct = worldLeftOut_ && !m.offscreen;
-    const int sw = direct ? m.outW : std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outW) * q.renderScale)));
-    const int sh = direct ? m.outH : std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outH) * q.renderScale)));
-    if (!direct && !m.targets.Ensure(sw, sh, q.msaaSamples, m.outW, m.outH, m.offscreen)) {
+    const bool skyOnly = worldLeftOut_ && !m.offscreen;
+    const int sw = skyOnly ? m.outW : std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outW) * q.renderScale)));
+    const int sh = skyOnly ? m.outH : std::max(1, static_cast<int>(std::lround(static_cast<float>(m.outH) * q.renderScale)));
+    if (!skyOnly && !m.targets.Ensure(sw, sh, q.msaaSamples, m.outW, m.outH, m.offscreen)) {
         Engine::SwapCurrent(previous);
         return;
     }
+    const bool direct = skyOnly || m.targets.onOutput;
     m.scene.Collect(engine_, m.cache, !worldLeftOut_);
     m.scene.SetQuality(q);
     const auto& cams = m.scene.cameras();
@@ -191,7 +206,7 @@ void RenderSystem::Render() {
         m.scene.RenderShadows(m.scene.MakeView(mainCam, aspect), shadows, m.cache, dc);
     }
 
-    GLuint sceneFbo = direct ? 0 : m.targets.msFbo ? m.targets.msFbo : m.targets.fbo;
+    GLuint sceneFbo = direct ? m.outputFbo() : m.targets.msFbo ? m.targets.msFbo : m.targets.fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sw, sh);
     glDepthMask(GL_TRUE);
@@ -233,13 +248,14 @@ void RenderSystem::Render() {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
-    // To the screen: a copy at full scale, else scaled up by a filtered draw.
+    // To the screen: a view drawn elsewhere is copied at full scale, else scaled up by a
+    // filtered draw.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (direct) {
         glViewport(0, 0, m.outW, m.outH);
-    } else if (sw == m.outW && sh == m.outH) {
+    } else if (sw == m.outW && sh == m.outH) {  // resolved samples, copied as they are
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.targets.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.outputFbo());
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -292,6 +292,38 @@ TEST_F(RenderTest, ADoubleSidedMaterialShowsTheBackOfAFaceLit) {
     }
 }
 
+// The full-size levels draw the view straight onto the output, the scaled one draws it
+// apart and scales it up. Going from one to the other and through a change of output size,
+// the nearer face still hides the farther one, and a frame keeps no depth of the last.
+TEST_F(RenderTest, TheNearerFaceWinsAtEveryQualityAndThroughAChangeOfOutputSize) {
+    MakeCamera("Eye", {});
+    MakeSun({40, 0, 0});
+    MakeCube("Wall", {0, 0, 6}, Color::green(), {20, 20, 0.2f});
+    ws::MeshRenderer* box = MakeCube("Box", {0, 0, 3}, Color::red());
+    struct Case {
+        int quality, width, height;
+        bool boxInFront;
+    } cases[] = {{1, kWidth, kHeight, true},  {0, kWidth, kHeight, true}, {2, kWidth, kHeight, false},
+                 {1, 200, 100, true},          {1, 200, 100, false},       {0, 200, 100, false},
+                 {2, kWidth, kHeight, true},   {1, kWidth, kHeight, false}};
+    for (const Case& k : cases) {
+        renderer->SetOutput(k.width, k.height, true);
+        engine.qualityLevel = k.quality;
+        box->gameObject()->transform()->SetLocalPosition({0, 0, k.boxInFront ? 3.0f : 12.0f});
+        Render();
+        const std::string what = "quality " + std::to_string(k.quality) + " at " + std::to_string(k.width) +
+                                 "x" + std::to_string(k.height) + (k.boxInFront ? ", box in front" : ", box behind");
+        ASSERT_EQ(w_, k.width) << what;
+        ASSERT_EQ(h_, k.height) << what;
+        const Pixel c = Centre(), edge = At(w_ / 8, h_ / 2);
+        if (k.boxInFront)
+            EXPECT_TRUE(Reddish(c)) << what << ": " << c.r << "," << c.g << "," << c.b;
+        else
+            EXPECT_GT(c.g, c.r + 60) << what << ": the box is hidden behind the wall";
+        EXPECT_GT(edge.g, edge.r + 60) << what << ": the wall around the box";
+    }
+}
+
 TEST_F(RenderTest, RenderOffscreenWritesAPngOfTheAskedSize) {
     MakeCamera("Eye", {});
     MakeSun();
