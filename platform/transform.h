@@ -110,6 +110,13 @@ public:
     // The value anyWrite() took at this transform's last write or new parent: a transform
     // whose chain holds no stamp above a remembered anyWrite() has not moved since.
     uint64_t writeStamp() const { return stamp_; }
+    // Whether this transform or one of its parents was written or given a new parent after
+    // the moment anyWrite() read `stamp`.
+    bool WrittenSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent())
+            if (t->writeStamp() > stamp) return true;
+        return false;
+    }
 
     // Engine bookkeeping: the hierarchy list without re-deriving poses.
     void RemoveChildInternal(Transform* c);

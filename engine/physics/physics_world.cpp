@@ -486,7 +486,7 @@ void WorldImpl::Sync(bool full) {
     // telling whether its chain was written.
     auto visit = [&](auto& list, const std::vector<uint64_t>& marks, auto&& sync) {
         if (lookAtAll) {
-            for (auto& x : list) sync(*x, MovedSince(x->transform, since));
+            for (auto& x : list) sync(*x, x->transform->WrittenSince(since));
         } else if (full) {
             for (size_t i = 0; i < list.size(); ++i)
                 sync(*list[i], (marks[i / 64] >> (i % 64)) & 1);

@@ -141,13 +141,6 @@ struct ChainKeys {
     uint64_t pose = 0, chain = 0;
 };
 ChainKeys KeysOf(const Transform* t);
-// Whether the transform or one of its parents was written or re-parented after the moment
-// Transform::anyWrite() read `since`.
-inline bool MovedSince(const Transform* t, uint64_t since) {
-    for (; t; t = t->parent())
-        if (t->writeStamp() > since) return true;
-    return false;
-}
 
 // World pose of a collider's shape (its centre, its rotation; upright for a controller).
 btTransform ShapeWorldPose(const ColliderState& s);

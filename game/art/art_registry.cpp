@@ -129,6 +129,8 @@ MeshRecipe RecipeNamed(const std::string& name) {
     if (p.size() == 2 && p[0] == "Gun" && IsGunType(p[1])) return [=] { return MakeGun(p[1]); };
     if (MeshMaker make = FirearmMeshMaker(name)) return make;
     if (MeshMaker make = PropMeshMaker(name)) return make;
+    if (MeshMaker make = LauncherMeshMaker(name)) return make;
+    if (MeshMaker make = MeleeMeshMaker(name)) return make;
     return nullptr;
 }
 

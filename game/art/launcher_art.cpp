@@ -247,10 +247,6 @@ std::shared_ptr<Material> MakeLauncherMaterial(const std::string& name) {
 }
 
 void RegisterLauncherArt() {
-    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
-        MeshMaker make = LauncherMeshMaker(n);
-        return make ? NameMesh(n, make) : nullptr;
-    });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeLauncherMaterial(n); });
 }
 

@@ -248,10 +248,6 @@ std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name) {
 }
 
 void RegisterMeleeArt() {
-    Assets::AddProvider(Mesh::kAssetKind, [](const std::string& n) -> std::shared_ptr<Asset> {
-        MeshMaker make = MeleeMeshMaker(n);
-        return make ? NameMesh(n, make) : nullptr;
-    });
     Assets::AddProvider(Material::kAssetKind, [](const std::string& n) { return MakeMeleeMaterial(n); });
     Assets::AddProvider(Texture::kAssetKind, [](const std::string& n) { return MakeMeleeTexture(n); });
 }

@@ -104,8 +104,9 @@ std::shared_ptr<Mesh> MakeGrenade();
 std::shared_ptr<Mesh> MakeMuzzleFlash();
 // Where the muzzle of each gun is, in the gun's space.
 Vector3 GunMuzzle(const std::string& type);
-// The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...):
-// providers of meshes and of the pulse's glowing material.
+// The bow, the launchers and what they send ("Gun/Bow", "Gun/Arrow", "Gun/RPG", ...; null
+// for another name; named through the art's one mesh provider) and the provider of the
+// pulse's glowing material.
 MeshMaker LauncherMeshMaker(const std::string& name);
 void RegisterLauncherArt();
 // A gun icon's size in pixels.
@@ -124,6 +125,7 @@ std::shared_ptr<Material> MakePropMaterial(const std::string& name);
 // FlashlightBeam), Melee/Chainsaw (and its ChainsawChain), Melee/Flamethrower, Melee/Molotov
 // (in hand), Melee/Bottle (thrown), Melee/BottleShards; materials Melee/Beam and
 // Melee/Chain/0..3 (the chain texture in steps of its scroll, textures of the same names).
+// The meshes go through the art's one mesh provider; RegisterMeleeArt adds the rest.
 inline constexpr int kChainSteps = 4;
 MeshMaker MeleeMeshMaker(const std::string& name);
 std::shared_ptr<Material> MakeMeleeMaterial(const std::string& name);

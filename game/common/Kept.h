@@ -14,7 +14,7 @@ class KeptPosition {
 public:
     ws::Vector3 Of(const ws::GameObject* object) {
         const ws::Transform* t = object->transform();
-        if (object->id() != id_ || MovedSince(t, stamp_)) {
+        if (object->id() != id_ || t->WrittenSince(stamp_)) {
             position_ = t->position();
             id_ = object->id();
             stamp_ = ws::Transform::anyWrite();
@@ -23,12 +23,6 @@ public:
     }
 
 private:
-    static bool MovedSince(const ws::Transform* t, uint64_t stamp) {
-        for (; t; t = t->parent())
-            if (t->writeStamp() > stamp) return true;
-        return false;
-    }
-
     ws::ObjectId id_{};
     uint64_t stamp_ = 0;
     ws::Vector3 position_{};
