@@ -66,10 +66,11 @@ btTransform RelativePose(const ColliderState& s, const Rigidbody* rb) {
 // already find it there, and the bounds move when it leaves them.
 // `lo` and `hi` get the bounds Bullet gives it there (its shape's, widened by the contact
 // threshold).
-bool InsideBroadphaseBounds(const btCollisionObject& obj, btVector3& lo, btVector3& hi) {
+bool InsideBroadphaseBounds(const BodyState& b, btVector3& lo, btVector3& hi) {
+    const btRigidBody& obj = *b.body;
     auto* proxy = static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle());
     if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
-    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    BodyBounds(b, obj.getWorldTransform(), lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
     lo -= threshold;
@@ -330,6 +331,7 @@ void SettleSpin(BodyState& b) {
 void WorldImpl::RebuildBody(BodyState& b) {
     SettleSpin(b);  // a bird turning dynamic at its death keeps the spin it flew with
     RemoveFromWorld(b);
+    KeepLocalBounds(b);
     ApplyBodyFields(b);
     btTransform pose = BodyWorldPose(b.rb);
     b.body->setWorldTransform(pose);
@@ -370,7 +372,7 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
         b.body->setInterpolationWorldTransform(tf);
         b.body->activate(true);
     } else if (b.appliedKinematic && b.inWorld &&
-               InsideBroadphaseBounds(*b.body, b.boundsMin, b.boundsMax)) {
+               InsideBroadphaseBounds(b, b.boundsMin, b.boundsMax)) {
         b.boundsKnown = true;
         return;  // a flying bird, most frames
     }
@@ -514,6 +516,7 @@ void WorldImpl::Sync(bool full) {
             btTransform rel = RelativePose(s, b->rb);
             if (child >= 0 && !SamePose(rel, b->compound->getChildTransform(child))) {
                 b->compound->updateChildTransform(child, rel);
+                KeepLocalBounds(*b);
                 b->boundsKnown = false;
                 if (b->inWorld) world_->updateSingleAabb(b->body.get());
             }

@@ -120,17 +120,6 @@ void BuildTerrain(ColliderState& s, const TerrainCollider& tc, Vector3 scale) {
 
 }  // namespace
 
-ChainKeys KeysOf(const Transform* t) {
-    Hash64 chain, pose;
-    for (; t; t = t->parent()) {
-        auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
-        chain.Put(bits);
-        pose.Put(bits);
-        pose.Put(static_cast<uint64_t>(t->version()));
-    }
-    return {pose.value, chain.value};
-}
-
 btTransform ShapeWorldPose(const ColliderState& s) {
     const Transform* t = s.collider->transform();
     Vector3 p = t->TransformPoint(s.collider->center);
@@ -140,9 +129,27 @@ btTransform ShapeWorldPose(const ColliderState& s) {
     return out;
 }
 
-btTransform BodyWorldPose(const Rigidbody* rb) {
-    const Transform* t = rb->transform();
-    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+namespace {
+// The compound's own box is Bullet's to keep; its fields are read through a member pointer
+// formed where they can be named.
+struct CompoundBox : btCompoundShape {
+    static constexpr btVector3 btCompoundShape::*min = &CompoundBox::m_localAabbMin;
+    static constexpr btVector3 btCompoundShape::*max = &CompoundBox::m_localAabbMax;
+};
+}  // namespace
+
+void KeepLocalBounds(BodyState& b) {
+    const btCompoundShape& c = *b.compound;
+    // As btCompoundShape::getAabb works them out, before it turns and moves them.
+    if (c.getNumChildShapes() == 0) {
+        b.localHalf.setValue(0, 0, 0);
+        b.localCentre.setValue(0, 0, 0);
+    } else {
+        b.localHalf = btScalar(0.5) * (c.*CompoundBox::max - c.*CompoundBox::min);
+        b.localCentre = btScalar(0.5) * (c.*CompoundBox::max + c.*CompoundBox::min);
+    }
+    const btScalar margin = c.getMargin();
+    b.localHalf += btVector3(margin, margin, margin);
 }
 
 ColliderState::Shape ShapeOf(const Collider* c) {

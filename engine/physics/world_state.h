@@ -100,7 +100,22 @@ struct BodyState {
     // Its bounds where it stands, as Bullet reckons them, while known from its last move.
     bool boundsKnown = false;
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    // The compound's own box, as its bounds anywhere are reckoned from (KeepLocalBounds).
+    btVector3 localCentre{0, 0, 0}, localHalf{0, 0, 0};
 };
+
+// Keeps the compound's own box in the body, after any change of its children.
+void KeepLocalBounds(BodyState& b);
+// The body's bounds at `pose` with its compound as it was last kept: the very box Bullet's
+// compound gives (the same products and sums in the same order), without its calls.
+inline void BodyBounds(const BodyState& b, const btTransform& pose, btVector3& lo,
+                       btVector3& hi) {
+    const btMatrix3x3 turned = pose.getBasis().absolute();
+    const btVector3 centre = pose(b.localCentre);
+    const btVector3 extent = b.localHalf.dot3(turned[0], turned[1], turned[2]);
+    lo = centre - extent;
+    hi = centre + extent;
+}
 
 // A quiet kinematic body's spin of the last step, worked out now if it was not yet.
 void SettleSpin(BodyState& b);
@@ -140,11 +155,25 @@ struct Hash64 {
 struct ChainKeys {
     uint64_t pose = 0, chain = 0;
 };
-ChainKeys KeysOf(const Transform* t);
+inline ChainKeys KeysOf(const Transform* t) {
+    Hash64 chain, pose;
+    for (; t; t = t->parent()) {
+        auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
+        chain.Put(bits);
+        pose.Put(bits);
+        pose.Put(static_cast<uint64_t>(t->version()));
+    }
+    return {pose.value, chain.value};
+}
 
 // World pose of a collider's shape (its centre, its rotation; upright for a controller).
 btTransform ShapeWorldPose(const ColliderState& s);
-btTransform BodyWorldPose(const Rigidbody* rb);
+// A body's world pose; a body with no parent reads its own fields, with no calls.
+inline btTransform BodyWorldPose(const Transform* t) {
+    if (!t->parent()) return btTransform(ToBt(t->localRotation()), ToBt(t->localPosition()));
+    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+}
+inline btTransform BodyWorldPose(const Rigidbody* rb) { return BodyWorldPose(rb->transform()); }
 
 // Shape building (shapes.cpp).
 ColliderState::Shape ShapeOf(const Collider* c);
