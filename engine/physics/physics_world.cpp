@@ -214,8 +214,7 @@ void WorldImpl::Attach(ColliderState& s) {
             if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) body = rb->physicsState(ws::EngineOnly());
     bool inCompound = body && !c->isTrigger;
     BuildShape(s, inCompound);
-    s.key = ComputeShapeKey(s, inCompound);
-    s.hasKey = true;
+    KeyShape(s, inCompound);
     ChainKeys keys = KeysOf(c->transform());
     s.poseKey = keys.pose;
     s.chainKey = keys.chain;
@@ -486,23 +485,33 @@ void WorldImpl::Sync(bool full) {
     log_.Clear();
     // Visits what this sync looks at (every one, or the marked ones), in the list's order,
     // telling whether its chain was written.
-    auto visit = [&](auto& list, const std::vector<uint64_t>& marks, auto&& sync) {
+    // `still` tells one the step's look at its fields can pass by: nothing to do there.
+    auto visit = [&](auto& list, const std::vector<uint64_t>& marks, auto&& still, auto&& sync) {
         if (lookAtAll) {
             for (auto& x : list) sync(*x, x->transform->WrittenSince(since));
         } else if (full) {
-            for (size_t i = 0; i < list.size(); ++i)
-                sync(*list[i], (marks[i / 64] >> (i % 64)) & 1);
+            for (size_t i = 0; i < list.size(); ++i) {
+                const bool moved = (marks[i / 64] >> (i % 64)) & 1;
+                if (moved || !still(*list[i])) sync(*list[i], moved);
+            }
         } else {
             ForEachBit(marks, [&](size_t i) { sync(*list[i], true); });
         }
     };
     // Colliders first: new ones, changed shapes and new parents settle where they belong.
+    // One that was not written and whose fields hold their bits needs no more.
     poseScratch_.resize(colliders_.size());
     posedScratch_.clear();  // those whose pose key changed, in order
-    visit(colliders_, colliderMarks_,
-          [&](ColliderState& s, bool moved) { SyncCollider(s, full, moved); });
+    visit(
+        colliders_, colliderMarks_,
+        [](const ColliderState& s) {
+            return !s.needsAttach && FieldBitsHold(s, s.body && !s.object);
+        },
+        [&](ColliderState& s, bool moved) { SyncCollider(s, full, moved); });
     // Bodies: those marked were written, or had colliders come or go just now.
-    visit(bodies_, bodyMarks_, [&](BodyState& b, bool moved) { SyncBody(b, full, moved); });
+    visit(
+        bodies_, bodyMarks_, [](const BodyState&) { return false; },
+        [&](BodyState& b, bool moved) { SyncBody(b, full, moved); });
     for (size_t i : posedScratch_) {
         ColliderState& s = *colliders_[i];
         const uint64_t pose = poseScratch_[i];

@@ -228,8 +228,31 @@ ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* kno
     return k;
 }
 
+namespace {
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+}  // namespace
+
+void KeyShape(ColliderState& s, bool onBody) {
+    const Vector3 scale = s.collider->transform()->lossyScale();
+    s.key = ComputeShapeKey(s, onBody, &scale);
+    s.hasKey = true;
+    s.bitsOnBody = onBody;
+    s.bitsHold = ShapeFieldBits(s, s.keyBits);
+    s.keyBits[0] = Bits(scale.x), s.keyBits[1] = Bits(scale.y), s.keyBits[2] = Bits(scale.z);
+    // A NaN never equals itself, so its key never holds; the bits would say it does.
+    for (double v : s.key) s.bitsHold = s.bitsHold && v == v;
+}
+
 bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown) {
     if (!s.hasKey) return false;
+    // The same bits are the same values; other bits may still be equal values (-0 and 0).
+    if (FieldBitsHold(s, onBody)) {
+        if (scaleKnown) return true;
+        const Vector3 scale = s.collider->transform()->lossyScale();
+        if (Bits(scale.x) == s.keyBits[0] && Bits(scale.y) == s.keyBits[1] &&
+            Bits(scale.z) == s.keyBits[2])
+            return true;
+    }
     Vector3 scale;
     size_t n = 3;  // a known scale is the one the shape was built for: nothing to compare
     if (!scaleKnown) {

@@ -42,6 +42,9 @@ struct Entry {
 
 // Everything a shape was built from, so a change of fields or scale shows as a difference.
 using ShapeKey = std::array<double, 20>;
+// The plain numbers among them, as their bits (ColliderState::keyBits).
+using KeyBits = std::array<uint32_t, 11>;
+constexpr size_t kShapeScaleBits = 3;  // the scale comes first
 
 struct ColliderState {
     Collider* collider = nullptr;
@@ -57,6 +60,12 @@ struct ColliderState {
     btVector3 offset{0, 0, 0};  // shape centre from the collider's centre, rotated frame
     ShapeKey key{};
     bool hasKey = false;
+    // The key's plain fields as their bits, for a quick look whether they still hold: the
+    // scale, then the centre, the trigger flag, the kind's sizes and the revision. Only for
+    // the kinds made of plain numbers, none of them NaN (`bitsHold`), built on a body or not
+    // (`bitsOnBody`).
+    KeyBits keyBits{};
+    bool bitsHold = false, bitsOnBody = false;
     uint32_t revision = 0;  // bumped by Refresh for data the key does not see
 
     BodyState* body = nullptr;  // the body whose compound holds this shape, or a trigger's
@@ -73,6 +82,56 @@ struct ColliderState {
     bool groundKnown = false, grounded = false;
     uint64_t groundKey = 0;
 };
+
+// The plain fields of a box, sphere, capsule or controller as bits, in the key's order after
+// the scale's place (the centre, the trigger flag, the kind's sizes, the revision); false
+// for any other kind (its fields are more than numbers).
+inline bool ShapeFieldBits(const ColliderState& s, KeyBits& out) {
+    using Shape = ColliderState::Shape;
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    const Collider* c = s.collider;
+    out[3] = bits(c->center.x);
+    out[4] = bits(c->center.y);
+    out[5] = bits(c->center.z);
+    out[6] = c->isTrigger;
+    out[10] = s.revision;
+    switch (s.kind) {
+        case Shape::Box: {
+            auto* b = static_cast<const BoxCollider*>(c);
+            out[7] = bits(b->size.x), out[8] = bits(b->size.y), out[9] = bits(b->size.z);
+            return true;
+        }
+        case Shape::Sphere:
+            out[7] = bits(static_cast<const SphereCollider*>(c)->radius);
+            out[8] = out[9] = 0;
+            return true;
+        case Shape::Capsule: {
+            auto* cap = static_cast<const CapsuleCollider*>(c);
+            out[7] = bits(cap->radius), out[8] = bits(cap->height);
+            out[9] = static_cast<uint32_t>(cap->direction);
+            return true;
+        }
+        case Shape::Controller: {
+            auto* cc = static_cast<const CharacterController*>(c);
+            out[7] = bits(cc->radius), out[8] = bits(cc->height);
+            out[9] = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Whether the collider's fields (its scale aside) hold the very bits its key was made of:
+// then they are the same values. False also where only the full look can tell.
+inline bool FieldBitsHold(const ColliderState& s, bool onBody) {
+    if (!s.bitsHold || onBody != s.bitsOnBody) return false;
+    KeyBits now;
+    if (!ShapeFieldBits(s, now)) return false;
+    for (size_t i = kShapeScaleBits; i < now.size(); ++i)
+        if (now[i] != s.keyBits[i]) return false;
+    return true;
+}
 
 struct BodyState {
     Rigidbody* rb = nullptr;
@@ -179,6 +238,8 @@ inline btTransform BodyWorldPose(const Rigidbody* rb) { return BodyWorldPose(rb-
 ColliderState::Shape ShapeOf(const Collider* c);
 // `scale`, when given, stands for the transform's (the caller knows it has not changed).
 ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* scale = nullptr);
+// Gives the collider the key of its fields as they are now.
+void KeyShape(ColliderState& s, bool onBody);
 // Whether the collider's key as it would be computed now equals the one it holds (false
 // when it holds none), read in place. `scaleKnown` skips the scale (the caller knows it is
 // the one the key holds).
