@@ -283,5 +283,79 @@ TEST_F(WrittenTest, FieldsWrittenTakeEffectAtTheNextStep) {
     }
 }
 
+// Each row writes one field of a still collider, of each kind of shape and on a body or
+// not: the step after takes it up (a ray along +z from x = 2 meets it only once it reaches
+// that far), and not before. A step passes by a still collider whose fields keep their bits,
+// so each field must be among those it looks at.
+TEST_F(WrittenTest, EachFieldOfAStillColliderTakesEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        std::function<void(Collider*)> write;
+    };
+    auto box = [](GameObject* go) { return go->AddComponent<BoxCollider>(); };
+    auto sphere = [](GameObject* go) { return go->AddComponent<SphereCollider>(); };
+    auto capsule = [](int direction, float height) {
+        return [=](GameObject* go) {
+            auto* c = go->AddComponent<CapsuleCollider>();
+            c->direction = direction;
+            c->height = height;
+            return c;
+        };
+    };
+    const Case cases[] = {
+        {"box size", box, [](Collider* c) { static_cast<BoxCollider*>(c)->size = {5, 1, 1}; }},
+        {"box centre", box, [](Collider* c) { c->center = {2, 0, 0}; }},
+        {"sphere radius", sphere, [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 3; }},
+        {"sphere centre", sphere, [](Collider* c) { c->center = {2, 0, 0}; }},
+        {"capsule radius", capsule(1, 2),
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->radius = 3; }},
+        {"capsule height", capsule(0, 1),
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 5; }},
+        {"capsule direction", capsule(1, 5),
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }},
+    };
+    for (bool onBody : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (onBody ? " on a body" : ""));
+            GameObject* go = Object("still", {0, 0, 10});
+            Collider* collider = c.make(go);
+            if (onBody) go->AddComponent<Rigidbody>()->isKinematic = true;
+            FixedStep();
+            FixedStep();
+            ASSERT_FALSE(HitsAt(2, collider));
+            c.write(collider);
+            EXPECT_FALSE(HitsAt(2, collider));
+            FixedStep();
+            EXPECT_TRUE(HitsAt(2, collider));
+            Destroy(go);
+            FixedStep();
+        }
+}
+
+// A kinematic body whose collider sits on a child: the child moved away on the body, then
+// the body flown on in small moves, each inside the room its broadphase entry leaves it.
+// Rays must find the collider where it is after every move (the body's bounds follow the
+// child's new place on it).
+TEST_F(WrittenTest, AKinematicBodyKeepsItsBoundsAfterItsChildColliderMoves) {
+    GameObject* bird = Object("bird", {0, 0, 10});
+    bird->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* part = Object("part", {0, 0, 10}, bird->transform());
+    auto* ball = part->AddComponent<SphereCollider>();
+    ball->radius = 0.5f;
+    FixedStep();
+    FixedStep();
+    part->transform()->SetLocalPosition({6, 0, 0});
+    FixedStep();
+    ASSERT_TRUE(HitsAt(6, ball));
+    for (int i = 1; i <= 40; ++i) {
+        bird->transform()->SetPosition({0.05f * static_cast<float>(i), 0, 10});
+        const float x = 6 + 0.05f * static_cast<float>(i);
+        ASSERT_TRUE(HitsAt(x, ball)) << "move " << i;
+        if (i % 2) FixedStep();
+        ASSERT_TRUE(HitsAt(x, ball)) << "move " << i << " after a step";
+    }
+}
+
 }  // namespace
 }  // namespace ws::test
