@@ -91,6 +91,13 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    if (!parent_) {
+        // What SetPosition and SetRotation write on a transform with no parent, as one write.
+        localPosition_ = p;
+        localRotation_ = q.normalized();
+        Bump();
+        return;
+    }
     SetPosition(p);
     SetRotation(q);
 }

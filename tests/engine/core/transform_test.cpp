@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "fixture.h"
 #include "platform/random.h"
 
@@ -79,4 +83,37 @@ TEST_F(EngineTest, RandomRangesKeepTheirEndsAndReplayForASeed) {
     for (int i = 0; i < 10; ++i) first.push_back(Random::Range(10, 50));
     Random::InitState(7);
     for (int v : first) EXPECT_EQ(Random::Range(10, 50), v);
+}
+
+// Moving and turning in one call writes the very floats the two calls write, with or without
+// a parent, and counts as a write for a watcher and the write stamps.
+TEST_F(EngineTest, PositionAndRotationInOneCallWriteWhatTwoCallsWrite) {
+    auto* holder = Make("Holder");
+    holder->transform()->SetPosition({3, -2, 7});
+    holder->transform()->SetEulerAngles({10, 70, -5});
+    holder->transform()->SetLocalScale({1.5f, 2, 0.5f});
+    const Vector3 at{1.25f, 4.5f, -8.75f};
+    const Quaternion turn{0.3f, -0.2f, 0.6f, 0.7f};  // not quite unit length
+    for (Transform* parent : {static_cast<Transform*>(nullptr), holder->transform()}) {
+        SCOPED_TRACE(parent ? "under a parent" : "no parent");
+        Transform* one = Make("One", parent)->transform();
+        Transform* two = Make("Two", parent)->transform();
+        TransformLog log;
+        ASSERT_TRUE(log.Watch(one));
+        const uint64_t before = Transform::anyWrite();
+        one->SetPositionAndRotation(at, turn);
+        two->SetPosition(at);
+        two->SetRotation(turn);
+        auto bits = [](Vector3 v) {
+            return std::array{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                              std::bit_cast<uint32_t>(v.z)};
+        };
+        EXPECT_EQ(bits(one->localPosition()), bits(two->localPosition()));
+        const Quaternion q1 = one->localRotation(), q2 = two->localRotation();
+        EXPECT_EQ(bits({q1.x, q1.y, q1.z}), bits({q2.x, q2.y, q2.z}));
+        EXPECT_EQ(std::bit_cast<uint32_t>(q1.w), std::bit_cast<uint32_t>(q2.w));
+        EXPECT_TRUE(one->WrittenSince(before));
+        ASSERT_EQ(log.written().size(), 1u);
+        EXPECT_EQ(log.written()[0], one);
+    }
 }

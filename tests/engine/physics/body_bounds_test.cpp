@@ -7,7 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/engine_access.h"
 #include "engine/physics/world_state.h"
+#include "physics_fixture.h"
 
 namespace ws::detail {
 namespace {
@@ -71,6 +73,34 @@ TEST(BodyBoundsTest, EveryCompoundAtEveryPoseGetsBulletsBox) {
             b.compound->getAabb(pose, bulletLo, bulletHi);
             ASSERT_TRUE(SameBits(lo, bulletLo) && SameBits(hi, bulletHi)) << "pose " << i;
         }
+    }
+}
+
+// A flying body's entry in the broadphase holds the box Bullet would give it at every step,
+// also after the collider on its child moved on it by less than the entry's room (then only
+// the body's own bounds tell that it moved).
+class FlyingBoundsTest : public test::PhysicsTest {};
+
+TEST_F(FlyingBoundsTest, TheBroadphaseHoldsBulletsBoxAfterEveryStep) {
+    GameObject* bird = Object("bird", {0, 0, 10});
+    auto* rb = bird->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    GameObject* part = Object("part", {0, 0, 10}, bird->transform());
+    part->AddComponent<SphereCollider>()->radius = 0.5f;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    for (int i = 1; i <= 60; ++i) {
+        if (i == 20) part->transform()->SetLocalPosition({0.03f, 0, 0});
+        if (i == 40) part->transform()->SetLocalPosition({0.03f, 0.5f, 0});
+        bird->transform()->SetPosition({0.02f * static_cast<float>(i), 0, 10});
+        FixedStep();
+        const btRigidBody& body = *rb->physicsState(EngineOnly())->body;
+        btVector3 lo, hi;
+        body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+        const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
+        ASSERT_TRUE(SameBits(proxy.m_aabbMin, lo - threshold) &&
+                    SameBits(proxy.m_aabbMax, hi + threshold))
+            << "step " << i;
     }
 }
 
