@@ -448,7 +448,8 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
             if (keys.chain != s.chainKey) {
                 s.needsAttach = true;
             } else if (keys.pose != s.poseKey) {
-                if (!SameShapeKey(s, inCompound)) s.needsAttach = true;
+                if (!KeyBitsHold(s, inCompound, false) && !SameShapeKey(s, inCompound))
+                    s.needsAttach = true;
             } else {
                 moved = false;
             }
@@ -461,7 +462,11 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
         Attach(s);
         pose = s.poseKey;
     }
-    if (pose != s.poseKey) posedScratch_.push_back(i);
+    if (pose == s.poseKey) return;
+    if (s.shape && s.body && !s.object && s.transform == s.body->transform)
+        s.poseKey = pose;  // on its body's own object: it moves with the body, nothing else
+    else
+        posedScratch_.push_back(i);
 }
 
 void WorldImpl::Sync(bool full) {

@@ -246,13 +246,7 @@ void KeyShape(ColliderState& s, bool onBody) {
 bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown) {
     if (!s.hasKey) return false;
     // The same bits are the same values; other bits may still be equal values (-0 and 0).
-    if (FieldBitsHold(s, onBody)) {
-        if (scaleKnown) return true;
-        const Vector3 scale = s.collider->transform()->lossyScale();
-        if (Bits(scale.x) == s.keyBits[0] && Bits(scale.y) == s.keyBits[1] &&
-            Bits(scale.z) == s.keyBits[2])
-            return true;
-    }
+    if (KeyBitsHold(s, onBody, scaleKnown)) return true;
     Vector3 scale;
     size_t n = 3;  // a known scale is the one the shape was built for: nothing to compare
     if (!scaleKnown) {

@@ -133,6 +133,17 @@ inline bool FieldBitsHold(const ColliderState& s, bool onBody) {
     return true;
 }
 
+// The same with the scale too (unless `scaleKnown`: the caller knows it is the key's).
+inline bool KeyBitsHold(const ColliderState& s, bool onBody, bool scaleKnown) {
+    if (!FieldBitsHold(s, onBody)) return false;
+    if (scaleKnown) return true;
+    const Transform* t = s.transform;
+    const Vector3 scale = t->parent() ? t->lossyScale() : t->localScale();
+    return std::bit_cast<uint32_t>(scale.x) == s.keyBits[0] &&
+           std::bit_cast<uint32_t>(scale.y) == s.keyBits[1] &&
+           std::bit_cast<uint32_t>(scale.z) == s.keyBits[2];
+}
+
 struct BodyState {
     Rigidbody* rb = nullptr;
     const Transform* transform = nullptr;  // the body's, kept for the frequent looks
