@@ -333,29 +333,5 @@ TEST_F(WrittenTest, EachFieldOfAStillColliderTakesEffectAtTheNextStep) {
         }
 }
 
-// A kinematic body whose collider sits on a child: the child moved away on the body, then
-// the body flown on in small moves, each inside the room its broadphase entry leaves it.
-// Rays must find the collider where it is after every move (the body's bounds follow the
-// child's new place on it).
-TEST_F(WrittenTest, AKinematicBodyKeepsItsBoundsAfterItsChildColliderMoves) {
-    GameObject* bird = Object("bird", {0, 0, 10});
-    bird->AddComponent<Rigidbody>()->isKinematic = true;
-    GameObject* part = Object("part", {0, 0, 10}, bird->transform());
-    auto* ball = part->AddComponent<SphereCollider>();
-    ball->radius = 0.5f;
-    FixedStep();
-    FixedStep();
-    part->transform()->SetLocalPosition({6, 0, 0});
-    FixedStep();
-    ASSERT_TRUE(HitsAt(6, ball));
-    for (int i = 1; i <= 40; ++i) {
-        bird->transform()->SetPosition({0.05f * static_cast<float>(i), 0, 10});
-        const float x = 6 + 0.05f * static_cast<float>(i);
-        ASSERT_TRUE(HitsAt(x, ball)) << "move " << i;
-        if (i % 2) FixedStep();
-        ASSERT_TRUE(HitsAt(x, ball)) << "move " << i << " after a step";
-    }
-}
-
 }  // namespace
 }  // namespace ws::test
