@@ -358,7 +358,8 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
         return;
     }
     if (!mayHaveMoved) return;
-    uint64_t pose = KeysOf(rb->transform()).pose;
+    const uint64_t pose = b.seenPoseAt == Transform::anyWrite() ? b.seenPose
+                                                                  : KeysOf(rb->transform()).pose;
     if (pose == b.poseKey) return;
     b.poseKey = pose;
     WatchChain(b.rb->transform());  // a new parent shows as a new pose
@@ -463,10 +464,13 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
         pose = s.poseKey;
     }
     if (pose == s.poseKey) return;
-    if (s.shape && s.body && !s.object && s.transform == s.body->transform)
+    if (BodyState* b = s.body; s.shape && b && !s.object && s.transform == b->transform) {
         s.poseKey = pose;  // on its body's own object: it moves with the body, nothing else
-    else
+        b->seenPose = pose;  // the body's key too, until anything is written
+        b->seenPoseAt = Transform::anyWrite();
+    } else {
         posedScratch_.push_back(i);
+    }
 }
 
 void WorldImpl::Sync(bool full) {

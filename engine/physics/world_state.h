@@ -155,6 +155,9 @@ struct BodyState {
     bool inWorld = false;
     bool dirty = true;  // compound or body kind changed: re-add to the world
     uint64_t poseKey = 0;
+    // Its transform's pose key as a collider on it last found it, while anyWrite() has not
+    // moved on since: the same transform's key, not worked out twice.
+    uint64_t seenPose = 0, seenPoseAt = ~0ull;
     float appliedMass = -1;
     bool appliedKinematic = false, appliedGravity = true;
     btVector3 preStepVelocity{0, 0, 0};
