@@ -119,13 +119,19 @@ struct Step {
     btScalar flat, full;
 };
 
+// Whether a walk at index `i`, heading `step` (-1, 0 or 1), has left 0..n-1 for good.
+bool Gone(int i, int step, int n) { return (i < 0 && step <= 0) || (i >= n && step >= 0); }
+
 // Visits each unit cell the flat shadow of begin→end crosses, from begin to end, calling
-// `act(step)` as each is left.
+// `act(step)` as each is left, among cells 0..limitX-1 by 0..limitZ-1: once the walk has
+// left those for good, the cells it would still visit are none of them and it ends. It
+// also ends, returning false, when `act` returns false.
 template <class Act>
-void WalkCells(const Act& act, const btVector3& begin, const btVector3& end) {
+bool WalkCells(const Act& act, const btVector3& begin, const btVector3& end, int limitX,
+               int limitZ) {
     Step s;
     s.full = begin.distance(end);
-    if (s.full < 0.0001) return;  // too short to hit anything
+    if (s.full < 0.0001) return true;  // too short to hit anything
     btScalar dx = end[0] - begin[0];
     btScalar dz = end[2] - begin[2];
     s.flat = btSqrt(dx * dx + dz * dz);
@@ -174,16 +180,53 @@ void WalkCells(const Act& act, const btVector3& begin, const btVector3& end) {
         }
         if (s.param > s.flat) {
             s.param = s.flat;
-            act(s);
-            break;
+            return act(s);
         }
-        act(s);
+        if (!act(s)) return false;
+        if (Gone(s.x, stepX, limitX) || Gone(s.z, stepZ, limitZ)) return true;
     }
 }
 
+// Where the nearest hit so far lies, in cells. Cells two or more beyond it along the ray
+// (in x or in z, the way the ray heads) hold no nearer hit: a hit's point lies on the ray
+// before this one and in its triangle (give or take an edge tolerance of a ten-thousandth
+// of a cell), and the ray's x and z only move one way. So the walk ends there; the cells
+// it leaves would report nothing.
+struct Reach {
+    const TriangleRay* ray;
+    btVector3 begin, delta;  // the whole ray in cells
+    int stepX, stepZ;
+    mutable btScalar known = 2;  // the fraction the hit cell below was found for
+    mutable int hitX = 0, hitZ = 0;
+
+    Reach(const TriangleRay* r, const btVector3& b, const btVector3& e)
+        : ray(r), begin(b), delta(e - b), stepX(Sign(delta[0])), stepZ(Sign(delta[2])) {}
+
+    static int Sign(btScalar v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+    static bool PastOn(int lo, int hi, int hit, int step) {
+        return step > 0 ? lo - hit >= 2 : step < 0 && hit - hi >= 2;
+    }
+    // Whether cells lowX..highX by lowZ..highZ lie wholly past the nearest hit.
+    bool Past(int lowX, int highX, int lowZ, int highZ) const {
+        if (!(ray->hitFraction < 1)) return false;
+        if (ray->hitFraction != known) {
+            known = ray->hitFraction;
+            btVector3 at = begin + delta * known;
+            hitX = static_cast<int>(std::floor(at[0]));
+            hitZ = static_cast<int>(std::floor(at[2]));
+        }
+        return PastOn(lowX, highX, hitX, stepX) || PastOn(lowZ, highZ, hitZ, stepZ);
+    }
+};
+
 struct CellsAlong {
     CellAction cells;
-    void operator()(const Step& s) const { cells.Cell(s.prevX, s.prevZ); }
+    const Reach* reach;
+    bool operator()(const Step& s) const {
+        if (reach->Past(s.prevX, s.prevX, s.prevZ, s.prevZ)) return false;
+        cells.Cell(s.prevX, s.prevZ);
+        return true;
+    }
 };
 
 // The coarse walk over chunks of cells, each with its lowest and highest corner: a chunk
@@ -194,9 +237,11 @@ struct ChunksAlong {
     btVector3 begin, end, dir;
     CellsAlong cells;
 
-    void operator()(const Step& s) const {
+    bool operator()(const Step& s) const {
         int x = s.prevX, z = s.prevZ;
-        if (x < 0 || z < 0 || x >= chunksX || z >= chunksZ) return;
+        if (x < 0 || z < 0 || x >= chunksX || z >= chunksZ) return true;
+        if (cells.reach->Past(x * size, x * size + size - 1, z * size, z * size + size - 1))
+            return false;
         const btHeightfieldTerrainShape::Range range = (*ranges)[x + z * chunksX];
         btVector3 enter, exit;
         if (s.flat > 0.0001) {
@@ -205,13 +250,14 @@ struct ChunksAlong {
             btScalar exitAt = s.param * flatTo3d;
             enter = begin + dir * enterAt;
             exit = begin + dir * exitAt;
-            if (enter[1] > range.max && exit[1] > range.max) return;
-            if (enter[1] < range.min && exit[1] < range.min) return;
+            if (enter[1] > range.max && exit[1] > range.max) return true;
+            if (enter[1] < range.min && exit[1] < range.min) return true;
         } else {
             enter = begin;
             exit = end;
         }
-        WalkCells(cells, enter, exit);
+        const Field& field = *cells.cells.field;
+        return WalkCells(cells, enter, exit, field.sticksX - 1, field.sticksZ - 1);
     }
 };
 
@@ -255,7 +301,9 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     btVector3 end = ray.to / field.scaling;
     begin += origin;
     end += origin;
-    CellsAlong cells{CellAction{&field, &ray}};
+    const Reach reach(&ray, begin, end);
+    CellsAlong cells{CellAction{&field, &ray}, &reach};
+    const int cellsX = field.sticksX - 1, cellsZ = field.sticksZ - 1;
     int beginX = static_cast<int>(std::floor(begin[0]));
     int beginZ = static_cast<int>(std::floor(begin[2]));
     int endX = static_cast<int>(std::floor(end[0]));
@@ -268,18 +316,19 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     const auto& ranges = hf.*FieldAccess::bounds;
     const int size = hf.*FieldAccess::chunk;
     if (ranges.size() == 0) {
-        WalkCells(cells, begin, end);
+        WalkCells(cells, begin, end, cellsX, cellsZ);
         return true;
     }
     btVector3 diff = end - begin;
     btScalar flat2 = diff[0] * diff[0] + diff[2] * diff[2];
     if (flat2 < size * size) {
-        WalkCells(cells, begin, end);  // too short in the plane for the chunks to pay
+        // Too short in the plane for the chunks to pay.
+        WalkCells(cells, begin, end, cellsX, cellsZ);
         return true;
     }
-    ChunksAlong chunks{&ranges, hf.*FieldAccess::boundsX, hf.*FieldAccess::boundsZ, size,
-                       begin, end, diff.normalized(), cells};
-    WalkCells(chunks, begin / size, end / size);
+    const int chunksX = hf.*FieldAccess::boundsX, chunksZ = hf.*FieldAccess::boundsZ;
+    ChunksAlong chunks{&ranges, chunksX, chunksZ, size, begin, end, diff.normalized(), cells};
+    WalkCells(chunks, begin / size, end / size, chunksX, chunksZ);
     return true;
 }
 

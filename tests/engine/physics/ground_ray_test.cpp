@@ -140,6 +140,13 @@ TEST(GroundRay, WalksTheSameCellsAndReportsTheSameHitsAsBullet) {
             b.setY(a.y() + 0.001f * unit(rng));
             rays.push_back({a, b, 1});
         }
+        for (int i = 0; i < 100; ++i) {  // from far beyond the field to far beyond it, either
+            // way: the aim ray's length, whose walk ends where it leaves the field or goes
+            // past its nearest hit
+            btVector3 a = around(1), far = btVector3(unit(rng), 0.05f * unit(rng), unit(rng));
+            btVector3 b = a + far * (300 * half.length());
+            rays.push_back(i % 2 ? Ray{a, b, 1} : Ray{b, a, 1});
+        }
         for (int i = 0; i < 100; ++i)  // from and to cell corners and lines
             rays.push_back({onGrid(around(1)), onGrid(around(1)), 1});
         for (int i = 0; i < 100; ++i)  // a nearer hit known already: only hits before it count
