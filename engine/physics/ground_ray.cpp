@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ws::detail {
@@ -24,6 +25,8 @@ struct FieldAccess : btHeightfieldTerrainShape {
     static constexpr auto boundsX = &FieldAccess::m_vboundsGridWidth;
     static constexpr auto boundsZ = &FieldAccess::m_vboundsGridLength;
     static constexpr auto chunk = &FieldAccess::m_vboundsChunkSize;
+    static constexpr auto lowest = &FieldAccess::m_minHeight;
+    static constexpr auto highest = &FieldAccess::m_maxHeight;
 };
 
 struct Field {
@@ -92,12 +95,55 @@ struct TriangleRay {
     }
 };
 
+// Whether the ray passes a cell well above its highest corner or well below its lowest,
+// so that neither of its triangles can report a hit. A hit's point lies in its triangle
+// (within an edge tolerance of a ten-thousandth of the triangle's size), on the ray and on
+// the triangle's plane, each within rounding that grows with how far from the field's
+// origin the ray's ends and corners are; `margin` and `spread` are ten times those bounds
+// or more. So a cell is passed by only where the ray, over the cell widened by `spread`,
+// stays more than `margin` (and a thousandth of the cell's own rise) clear of its corners.
+struct Clearance {
+    btVector3 begin, delta;       // the ray in cells, heights as stored
+    btScalar inverseX, inverseZ;  // 1 / delta in x and z, or 0 where the ray is level
+    btScalar spread;              // in cells
+    btScalar margin;              // in stored height
+    btScalar rise;                // a cell's own slack per stored height between its corners
+
+    // Narrows t0..t1 (along the ray) to where coordinate `from + t * d` is over cell `i`,
+    // widened; false when it never is.
+    bool Over(btScalar from, btScalar inverse, int i, btScalar& t0, btScalar& t1) const {
+        const btScalar lo = static_cast<btScalar>(i) - spread,
+                       hi = static_cast<btScalar>(i + 1) + spread;
+        if (inverse == 0) return from >= lo && from <= hi;
+        btScalar a = (lo - from) * inverse, b = (hi - from) * inverse;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    }
+
+    bool Clear(int x, int z, btScalar low, btScalar high) const {
+        btScalar t0 = 0, t1 = 1;
+        if (!Over(begin[0], inverseX, x, t0, t1) || !Over(begin[2], inverseZ, z, t0, t1))
+            return false;  // a walk's cell the ray never quite passes over: tested as ever
+        const btScalar y0 = begin[1] + delta[1] * t0, y1 = begin[1] + delta[1] * t1;
+        const btScalar slack = margin + (high - low) * rise;
+        return std::min(y0, y1) > high + slack || std::max(y0, y1) < low - slack;
+    }
+};
+
 struct CellAction {
     const Field* field;
     TriangleRay* ray;
+    const Clearance* clearance;
 
     void Cell(int x, int z) const {
         if (x < 0 || z < 0 || x >= field->sticksX - 1 || z >= field->sticksZ - 1) return;
+        const float* row = field->heights + z * field->sticksX + x;
+        const float* next = row + field->sticksX;
+        const btScalar low = std::min(std::min(row[0], row[1]), std::min(next[0], next[1]));
+        const btScalar high = std::max(std::max(row[0], row[1]), std::max(next[0], next[1]));
+        if (clearance->Clear(x, z, low, high)) return;
         btVector3 a = field->Corner(x, z), b = field->Corner(x + 1, z);
         btVector3 c = field->Corner(x, z + 1), d = field->Corner(x + 1, z + 1);
         if (field->flip || (field->alternate && ((z + x) & 1) > 0)) {
@@ -261,6 +307,34 @@ struct ChunksAlong {
     }
 };
 
+// The bounds of `Clearance` for this ray over this field.
+Clearance ClearanceOf(const btHeightfieldTerrainShape& hf, const Field& field,
+                      const TriangleRay& ray, const btVector3& begin, const btVector3& end) {
+    Clearance c;
+    c.begin = begin;
+    c.delta = end - begin;
+    auto inverse = [](btScalar d) { return std::fabs(d) < btScalar(1e-12) ? 0 : 1 / d; };
+    c.inverseX = inverse(c.delta[0]);
+    c.inverseZ = inverse(c.delta[2]);
+    const btVector3& scale = field.scaling;
+    const btScalar cellsUp =
+        (hf.*FieldAccess::highest - hf.*FieldAccess::lowest) * std::fabs(scale[1]);
+    const btScalar across =
+        std::fabs(scale[0]) * field.sticksX + std::fabs(scale[2]) * field.sticksZ;
+    // The reach of every figure in the object's frame: the ray's ends and the corners.
+    const btScalar reach = ray.from.length() + ray.to.length() + across + cellsUp +
+                           std::fabs(field.originY * scale[1]);
+    // A hit's point lies within about 1e-6 of `reach` of its triangle's plane; a triangle's
+    // edge tolerance reaches a ten-thousandth of its longest side past it.
+    const btScalar cellSide = std::fabs(scale[0]) + std::fabs(scale[2]);
+    const btScalar off = btScalar(1e-5) * reach + btScalar(1e-3) * (cellSide + cellsUp);
+    const btScalar flat = std::min(std::fabs(scale[0]), std::fabs(scale[2]));
+    c.spread = btScalar(0.01) + off / flat;
+    c.margin = btScalar(1e-3) + off / std::fabs(scale[1]);
+    c.rise = btScalar(1e-3);
+    return c;
+}
+
 }  // namespace
 
 bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
@@ -302,7 +376,8 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     begin += origin;
     end += origin;
     const Reach reach(&ray, begin, end);
-    CellsAlong cells{CellAction{&field, &ray}, &reach};
+    const Clearance clearance = ClearanceOf(hf, field, ray, begin, end);
+    CellsAlong cells{CellAction{&field, &ray, &clearance}, &reach};
     const int cellsX = field.sticksX - 1, cellsZ = field.sticksZ - 1;
     int beginX = static_cast<int>(std::floor(begin[0]));
     int beginZ = static_cast<int>(std::floor(begin[2]));
