@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ws::detail {
 namespace {
@@ -132,10 +133,22 @@ struct Clearance {
     }
 };
 
+// A `Clearance`, worked out when the walk first meets a cell of the field (most rays over
+// the field pass it by chunks, or miss it, without one).
+struct ClearanceOnce {
+    const btHeightfieldTerrainShape* shape;
+    const Field* field;
+    const TriangleRay* ray;
+    btVector3 begin, end;
+    mutable std::optional<Clearance> made;
+
+    bool Clear(int x, int z, btScalar low, btScalar high) const;
+};
+
 struct CellAction {
     const Field* field;
     TriangleRay* ray;
-    const Clearance* clearance;
+    const ClearanceOnce* clearance;
 
     void Cell(int x, int z) const {
         if (x < 0 || z < 0 || x >= field->sticksX - 1 || z >= field->sticksZ - 1) return;
@@ -335,6 +348,11 @@ Clearance ClearanceOf(const btHeightfieldTerrainShape& hf, const Field& field,
     return c;
 }
 
+bool ClearanceOnce::Clear(int x, int z, btScalar low, btScalar high) const {
+    if (!made) made = ClearanceOf(*shape, *field, *ray, begin, end);
+    return made->Clear(x, z, low, high);
+}
+
 }  // namespace
 
 bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
@@ -376,7 +394,7 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     begin += origin;
     end += origin;
     const Reach reach(&ray, begin, end);
-    const Clearance clearance = ClearanceOf(hf, field, ray, begin, end);
+    const ClearanceOnce clearance{&hf, &field, &ray, begin, end, {}};
     CellsAlong cells{CellAction{&field, &ray, &clearance}, &reach};
     const int cellsX = field.sticksX - 1, cellsZ = field.sticksZ - 1;
     int beginX = static_cast<int>(std::floor(begin[0]));
