@@ -148,7 +148,7 @@ struct ClearanceOnce {
 struct CellAction {
     const Field* field;
     TriangleRay* ray;
-    const ClearanceOnce* clearance;
+    const ClearanceOnce* clearance;  // or none, to test every cell
 
     void Cell(int x, int z) const {
         if (x < 0 || z < 0 || x >= field->sticksX - 1 || z >= field->sticksZ - 1) return;
@@ -156,7 +156,7 @@ struct CellAction {
         const float* next = row + field->sticksX;
         const btScalar low = std::min(std::min(row[0], row[1]), std::min(next[0], next[1]));
         const btScalar high = std::max(std::max(row[0], row[1]), std::max(next[0], next[1]));
-        if (clearance->Clear(x, z, low, high)) return;
+        if (clearance && clearance->Clear(x, z, low, high)) return;
         btVector3 a = field->Corner(x, z), b = field->Corner(x + 1, z);
         btVector3 c = field->Corner(x, z + 1), d = field->Corner(x + 1, z + 1);
         if (field->flip || (field->alternate && ((z + x) & 1) > 0)) {
@@ -402,8 +402,9 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     int endX = static_cast<int>(std::floor(end[0]));
     int endZ = static_cast<int>(std::floor(end[2]));
     if (beginX == endX && beginZ == endZ) {
-        // Within one cell's column (a ray straight down ends here).
-        cells.cells.Cell(beginX, endZ);
+        // Within one cell's column (a ray straight down ends here): the cell is tested, as
+        // the clearance would cost more than it could save.
+        CellAction{&field, &ray, nullptr}.Cell(beginX, endZ);
         return true;
     }
     const auto& ranges = hf.*FieldAccess::bounds;
