@@ -133,6 +133,34 @@ struct Clearance {
     }
 };
 
+// The bounds of `Clearance` for this ray over this field.
+Clearance ClearanceOf(const btHeightfieldTerrainShape& hf, const Field& field,
+                      const TriangleRay& ray, const btVector3& begin, const btVector3& end) {
+    Clearance c;
+    c.begin = begin;
+    c.delta = end - begin;
+    auto inverse = [](btScalar d) { return std::fabs(d) < btScalar(1e-12) ? 0 : 1 / d; };
+    c.inverseX = inverse(c.delta[0]);
+    c.inverseZ = inverse(c.delta[2]);
+    const btVector3& scale = field.scaling;
+    const btScalar cellsUp =
+        (hf.*FieldAccess::highest - hf.*FieldAccess::lowest) * std::fabs(scale[1]);
+    const btScalar across =
+        std::fabs(scale[0]) * field.sticksX + std::fabs(scale[2]) * field.sticksZ;
+    // The reach of every figure in the object's frame: the ray's ends and the corners.
+    const btScalar reach = ray.from.length() + ray.to.length() + across + cellsUp +
+                           std::fabs(field.originY * scale[1]);
+    // A hit's point lies within about 1e-6 of `reach` of its triangle's plane; a triangle's
+    // edge tolerance reaches a ten-thousandth of its longest side past it.
+    const btScalar cellSide = std::fabs(scale[0]) + std::fabs(scale[2]);
+    const btScalar off = btScalar(1e-5) * reach + btScalar(1e-3) * (cellSide + cellsUp);
+    const btScalar flat = std::min(std::fabs(scale[0]), std::fabs(scale[2]));
+    c.spread = btScalar(0.01) + off / flat;
+    c.margin = btScalar(1e-3) + off / std::fabs(scale[1]);
+    c.rise = btScalar(1e-3);
+    return c;
+}
+
 // A `Clearance`, worked out when the walk first meets a cell of the field (most rays over
 // the field pass it by chunks, or miss it, without one).
 struct ClearanceOnce {
@@ -142,7 +170,10 @@ struct ClearanceOnce {
     btVector3 begin, end;
     mutable std::optional<Clearance> made;
 
-    bool Clear(int x, int z, btScalar low, btScalar high) const;
+    bool Clear(int x, int z, btScalar low, btScalar high) const {
+        if (!made) made = ClearanceOf(*shape, *field, *ray, begin, end);
+        return made->Clear(x, z, low, high);
+    }
 };
 
 struct CellAction {
@@ -319,39 +350,6 @@ struct ChunksAlong {
         return WalkCells(cells, enter, exit, field.sticksX - 1, field.sticksZ - 1);
     }
 };
-
-// The bounds of `Clearance` for this ray over this field.
-Clearance ClearanceOf(const btHeightfieldTerrainShape& hf, const Field& field,
-                      const TriangleRay& ray, const btVector3& begin, const btVector3& end) {
-    Clearance c;
-    c.begin = begin;
-    c.delta = end - begin;
-    auto inverse = [](btScalar d) { return std::fabs(d) < btScalar(1e-12) ? 0 : 1 / d; };
-    c.inverseX = inverse(c.delta[0]);
-    c.inverseZ = inverse(c.delta[2]);
-    const btVector3& scale = field.scaling;
-    const btScalar cellsUp =
-        (hf.*FieldAccess::highest - hf.*FieldAccess::lowest) * std::fabs(scale[1]);
-    const btScalar across =
-        std::fabs(scale[0]) * field.sticksX + std::fabs(scale[2]) * field.sticksZ;
-    // The reach of every figure in the object's frame: the ray's ends and the corners.
-    const btScalar reach = ray.from.length() + ray.to.length() + across + cellsUp +
-                           std::fabs(field.originY * scale[1]);
-    // A hit's point lies within about 1e-6 of `reach` of its triangle's plane; a triangle's
-    // edge tolerance reaches a ten-thousandth of its longest side past it.
-    const btScalar cellSide = std::fabs(scale[0]) + std::fabs(scale[2]);
-    const btScalar off = btScalar(1e-5) * reach + btScalar(1e-3) * (cellSide + cellsUp);
-    const btScalar flat = std::min(std::fabs(scale[0]), std::fabs(scale[2]));
-    c.spread = btScalar(0.01) + off / flat;
-    c.margin = btScalar(1e-3) + off / std::fabs(scale[1]);
-    c.rise = btScalar(1e-3);
-    return c;
-}
-
-bool ClearanceOnce::Clear(int x, int z, btScalar low, btScalar high) const {
-    if (!made) made = ClearanceOf(*shape, *field, *ray, begin, end);
-    return made->Clear(x, z, low, high);
-}
 
 }  // namespace
 
