@@ -161,6 +161,7 @@ struct Quaternion {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
                 w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};
     }
+    // Defined below Quaternion: small and hot (every turn and every world point of a child).
     Vector3 operator*(Vector3 v) const;
     Quaternion normalized() const;
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
@@ -170,6 +171,8 @@ struct Quaternion {
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+    // The same, for a caller that has `forward.magnitude()` already (`length`).
+    static Quaternion LookRotation(Vector3 forward, float length, Vector3 up = Vector3::up());
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
@@ -179,6 +182,59 @@ struct Quaternion {
     }
     static float Angle(Quaternion a, Quaternion b);
 };
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v)
+    Vector3 q{x, y, z};
+    Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+}
+
+inline Quaternion Quaternion::normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < Mathf::Epsilon) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+namespace detail {
+// The rotation whose matrix has columns x, y and z (an orthonormal basis).
+inline Quaternion FromBasis(Vector3 x, Vector3 y, Vector3 z) {
+    float trace = x.x + y.y + z.z;
+    Quaternion q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
+    } else if (x.x > y.y && x.x > z.z) {
+        float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2;
+        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+    } else if (y.y > z.z) {
+        float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2;
+        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+    } else {
+        float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2;
+        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
+    }
+    return q.normalized();
+}
+}  // namespace detail
+
+inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    return LookRotation(forward, forward.magnitude(), up);
+}
+
+inline Quaternion Quaternion::LookRotation(Vector3 forward, float length, Vector3 up) {
+    // forward.normalized(), from its length
+    Vector3 z = length > Mathf::Epsilon ? forward / length : Vector3{};
+    if (z.sqrMagnitude() < Mathf::Epsilon) return identity();
+    Vector3 x = Vector3::Cross(up, z);
+    if (x.sqrMagnitude() < Mathf::Epsilon) {
+        // Looking straight along the up hint: any right axis will do.
+        x = Vector3::Cross(std::fabs(z.y) < 0.9f ? Vector3::up() : Vector3::right(), z);
+    }
+    x = x.normalized();
+    Vector3 y = Vector3::Cross(z, x);
+    return detail::FromBasis(x, y, z);
+}
 
 // Column-major 4x4 matrix (m[column][row]), for transforms and the renderer.
 struct Matrix4x4 {

@@ -53,19 +53,6 @@ float Vector3::Angle(Vector3 a, Vector3 b) {
     return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q x v) + 2 q x (q x v)
-    Vector3 q{x, y, z};
-    Vector3 t = Vector3::Cross(q, v) * 2.0f;
-    return v + t * w + Vector3::Cross(q, t);
-}
-
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < Mathf::Epsilon) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
     float h = degrees * Mathf::Deg2Rad * 0.5f;
@@ -105,41 +92,6 @@ Vector3 Quaternion::eulerAngles() const {
         return d;
     };
     return {wrap(ex), wrap(ey), wrap(ez)};
-}
-
-namespace {
-Quaternion FromBasis(Vector3 x, Vector3 y, Vector3 z) {
-    // Columns x, y, z of a rotation matrix.
-    float trace = x.x + y.y + z.z;
-    Quaternion q;
-    if (trace > 0) {
-        float s = std::sqrt(trace + 1.0f) * 2;
-        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
-    } else if (x.x > y.y && x.x > z.z) {
-        float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2;
-        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
-    } else if (y.y > z.z) {
-        float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2;
-        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
-    } else {
-        float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2;
-        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
-    }
-    return q.normalized();
-}
-}  // namespace
-
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
-    Vector3 z = forward.normalized();
-    if (z.sqrMagnitude() < Mathf::Epsilon) return identity();
-    Vector3 x = Vector3::Cross(up, z);
-    if (x.sqrMagnitude() < Mathf::Epsilon) {
-        // Looking straight along the up hint: any right axis will do.
-        x = Vector3::Cross(std::fabs(z.y) < 0.9f ? Vector3::up() : Vector3::right(), z);
-    }
-    x = x.normalized();
-    Vector3 y = Vector3::Cross(z, x);
-    return FromBasis(x, y, z);
 }
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {

@@ -6,7 +6,9 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ws::detail {
 namespace {
@@ -24,6 +26,8 @@ struct FieldAccess : btHeightfieldTerrainShape {
     static constexpr auto boundsX = &FieldAccess::m_vboundsGridWidth;
     static constexpr auto boundsZ = &FieldAccess::m_vboundsGridLength;
     static constexpr auto chunk = &FieldAccess::m_vboundsChunkSize;
+    static constexpr auto lowest = &FieldAccess::m_minHeight;
+    static constexpr auto highest = &FieldAccess::m_maxHeight;
 };
 
 struct Field {
@@ -92,12 +96,98 @@ struct TriangleRay {
     }
 };
 
+// Whether the ray passes a cell well above its highest corner or well below its lowest,
+// so that neither of its triangles can report a hit. A hit's point lies in its triangle
+// (within an edge tolerance of a ten-thousandth of the triangle's size), on the ray and on
+// the triangle's plane, each within rounding that grows with how far from the field's
+// origin the ray's ends and corners are; `margin` and `spread` are ten times those bounds
+// or more. So a cell is passed by only where the ray, over the cell widened by `spread`,
+// stays more than `margin` (and a thousandth of the cell's own rise) clear of its corners.
+struct Clearance {
+    btVector3 begin, delta;       // the ray in cells, heights as stored
+    btScalar inverseX, inverseZ;  // 1 / delta in x and z, or 0 where the ray is level
+    btScalar spread;              // in cells
+    btScalar margin;              // in stored height
+    btScalar rise;                // a cell's own slack per stored height between its corners
+
+    // Narrows t0..t1 (along the ray) to where coordinate `from + t * d` is over cell `i`,
+    // widened; false when it never is.
+    bool Over(btScalar from, btScalar inverse, int i, btScalar& t0, btScalar& t1) const {
+        const btScalar lo = static_cast<btScalar>(i) - spread,
+                       hi = static_cast<btScalar>(i + 1) + spread;
+        if (inverse == 0) return from >= lo && from <= hi;
+        btScalar a = (lo - from) * inverse, b = (hi - from) * inverse;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    }
+
+    bool Clear(int x, int z, btScalar low, btScalar high) const {
+        btScalar t0 = 0, t1 = 1;
+        if (!Over(begin[0], inverseX, x, t0, t1) || !Over(begin[2], inverseZ, z, t0, t1))
+            return false;  // a walk's cell the ray never quite passes over: tested as ever
+        const btScalar y0 = begin[1] + delta[1] * t0, y1 = begin[1] + delta[1] * t1;
+        const btScalar slack = margin + (high - low) * rise;
+        return std::min(y0, y1) > high + slack || std::max(y0, y1) < low - slack;
+    }
+};
+
+// The bounds of `Clearance` for this ray over this field.
+Clearance ClearanceOf(const btHeightfieldTerrainShape& hf, const Field& field,
+                      const TriangleRay& ray, const btVector3& begin, const btVector3& end) {
+    Clearance c;
+    c.begin = begin;
+    c.delta = end - begin;
+    auto inverse = [](btScalar d) { return std::fabs(d) < btScalar(1e-12) ? 0 : 1 / d; };
+    c.inverseX = inverse(c.delta[0]);
+    c.inverseZ = inverse(c.delta[2]);
+    const btVector3& scale = field.scaling;
+    const btScalar cellsUp =
+        (hf.*FieldAccess::highest - hf.*FieldAccess::lowest) * std::fabs(scale[1]);
+    const btScalar across =
+        std::fabs(scale[0]) * field.sticksX + std::fabs(scale[2]) * field.sticksZ;
+    // The reach of every figure in the object's frame: the ray's ends and the corners.
+    const btScalar reach = ray.from.length() + ray.to.length() + across + cellsUp +
+                           std::fabs(field.originY * scale[1]);
+    // A hit's point lies within about 1e-6 of `reach` of its triangle's plane; a triangle's
+    // edge tolerance reaches a ten-thousandth of its longest side past it.
+    const btScalar cellSide = std::fabs(scale[0]) + std::fabs(scale[2]);
+    const btScalar off = btScalar(1e-5) * reach + btScalar(1e-3) * (cellSide + cellsUp);
+    const btScalar flat = std::min(std::fabs(scale[0]), std::fabs(scale[2]));
+    c.spread = btScalar(0.01) + off / flat;
+    c.margin = btScalar(1e-3) + off / std::fabs(scale[1]);
+    c.rise = btScalar(1e-3);
+    return c;
+}
+
+// A `Clearance`, worked out when the walk first meets a cell of the field (most rays over
+// the field pass it by chunks, or miss it, without one).
+struct ClearanceOnce {
+    const btHeightfieldTerrainShape* shape;
+    const Field* field;
+    const TriangleRay* ray;
+    btVector3 begin, end;
+    mutable std::optional<Clearance> made;
+
+    bool Clear(int x, int z, btScalar low, btScalar high) const {
+        if (!made) made = ClearanceOf(*shape, *field, *ray, begin, end);
+        return made->Clear(x, z, low, high);
+    }
+};
+
 struct CellAction {
     const Field* field;
     TriangleRay* ray;
+    const ClearanceOnce* clearance;  // or none, to test every cell
 
     void Cell(int x, int z) const {
         if (x < 0 || z < 0 || x >= field->sticksX - 1 || z >= field->sticksZ - 1) return;
+        const float* row = field->heights + z * field->sticksX + x;
+        const float* next = row + field->sticksX;
+        const btScalar low = std::min(std::min(row[0], row[1]), std::min(next[0], next[1]));
+        const btScalar high = std::max(std::max(row[0], row[1]), std::max(next[0], next[1]));
+        if (clearance && clearance->Clear(x, z, low, high)) return;
         btVector3 a = field->Corner(x, z), b = field->Corner(x + 1, z);
         btVector3 c = field->Corner(x, z + 1), d = field->Corner(x + 1, z + 1);
         if (field->flip || (field->alternate && ((z + x) & 1) > 0)) {
@@ -119,13 +209,19 @@ struct Step {
     btScalar flat, full;
 };
 
+// Whether a walk at index `i`, heading `step` (-1, 0 or 1), has left 0..n-1 for good.
+bool Gone(int i, int step, int n) { return (i < 0 && step <= 0) || (i >= n && step >= 0); }
+
 // Visits each unit cell the flat shadow of begin→end crosses, from begin to end, calling
-// `act(step)` as each is left.
+// `act(step)` as each is left, among cells 0..limitX-1 by 0..limitZ-1: once the walk has
+// left those for good, the cells it would still visit are none of them and it ends. It
+// also ends, returning false, when `act` returns false.
 template <class Act>
-void WalkCells(const Act& act, const btVector3& begin, const btVector3& end) {
+bool WalkCells(const Act& act, const btVector3& begin, const btVector3& end, int limitX,
+               int limitZ) {
     Step s;
     s.full = begin.distance(end);
-    if (s.full < 0.0001) return;  // too short to hit anything
+    if (s.full < 0.0001) return true;  // too short to hit anything
     btScalar dx = end[0] - begin[0];
     btScalar dz = end[2] - begin[2];
     s.flat = btSqrt(dx * dx + dz * dz);
@@ -174,16 +270,53 @@ void WalkCells(const Act& act, const btVector3& begin, const btVector3& end) {
         }
         if (s.param > s.flat) {
             s.param = s.flat;
-            act(s);
-            break;
+            return act(s);
         }
-        act(s);
+        if (!act(s)) return false;
+        if (Gone(s.x, stepX, limitX) || Gone(s.z, stepZ, limitZ)) return true;
     }
 }
 
+// Where the nearest hit so far lies, in cells. Cells two or more beyond it along the ray
+// (in x or in z, the way the ray heads) hold no nearer hit: a hit's point lies on the ray
+// before this one and in its triangle (give or take an edge tolerance of a ten-thousandth
+// of a cell), and the ray's x and z only move one way. So the walk ends there; the cells
+// it leaves would report nothing.
+struct Reach {
+    const TriangleRay* ray;
+    btVector3 begin, delta;  // the whole ray in cells
+    int stepX, stepZ;
+    mutable btScalar known = 2;  // the fraction the hit cell below was found for
+    mutable int hitX = 0, hitZ = 0;
+
+    Reach(const TriangleRay* r, const btVector3& b, const btVector3& e)
+        : ray(r), begin(b), delta(e - b), stepX(Sign(delta[0])), stepZ(Sign(delta[2])) {}
+
+    static int Sign(btScalar v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+    static bool PastOn(int lo, int hi, int hit, int step) {
+        return step > 0 ? lo - hit >= 2 : step < 0 && hit - hi >= 2;
+    }
+    // Whether cells lowX..highX by lowZ..highZ lie wholly past the nearest hit.
+    bool Past(int lowX, int highX, int lowZ, int highZ) const {
+        if (!(ray->hitFraction < 1)) return false;
+        if (ray->hitFraction != known) {
+            known = ray->hitFraction;
+            btVector3 at = begin + delta * known;
+            hitX = static_cast<int>(std::floor(at[0]));
+            hitZ = static_cast<int>(std::floor(at[2]));
+        }
+        return PastOn(lowX, highX, hitX, stepX) || PastOn(lowZ, highZ, hitZ, stepZ);
+    }
+};
+
 struct CellsAlong {
     CellAction cells;
-    void operator()(const Step& s) const { cells.Cell(s.prevX, s.prevZ); }
+    const Reach* reach;
+    bool operator()(const Step& s) const {
+        if (reach->Past(s.prevX, s.prevX, s.prevZ, s.prevZ)) return false;
+        cells.Cell(s.prevX, s.prevZ);
+        return true;
+    }
 };
 
 // The coarse walk over chunks of cells, each with its lowest and highest corner: a chunk
@@ -194,9 +327,11 @@ struct ChunksAlong {
     btVector3 begin, end, dir;
     CellsAlong cells;
 
-    void operator()(const Step& s) const {
+    bool operator()(const Step& s) const {
         int x = s.prevX, z = s.prevZ;
-        if (x < 0 || z < 0 || x >= chunksX || z >= chunksZ) return;
+        if (x < 0 || z < 0 || x >= chunksX || z >= chunksZ) return true;
+        if (cells.reach->Past(x * size, x * size + size - 1, z * size, z * size + size - 1))
+            return false;
         const btHeightfieldTerrainShape::Range range = (*ranges)[x + z * chunksX];
         btVector3 enter, exit;
         if (s.flat > 0.0001) {
@@ -205,13 +340,14 @@ struct ChunksAlong {
             btScalar exitAt = s.param * flatTo3d;
             enter = begin + dir * enterAt;
             exit = begin + dir * exitAt;
-            if (enter[1] > range.max && exit[1] > range.max) return;
-            if (enter[1] < range.min && exit[1] < range.min) return;
+            if (enter[1] > range.max && exit[1] > range.max) return true;
+            if (enter[1] < range.min && exit[1] < range.min) return true;
         } else {
             enter = begin;
             exit = end;
         }
-        WalkCells(cells, enter, exit);
+        const Field& field = *cells.cells.field;
+        return WalkCells(cells, enter, exit, field.sticksX - 1, field.sticksZ - 1);
     }
 };
 
@@ -255,31 +391,36 @@ bool WalkHeightField(const btCollisionObject* obj, const btVector3& from, const 
     btVector3 end = ray.to / field.scaling;
     begin += origin;
     end += origin;
-    CellsAlong cells{CellAction{&field, &ray}};
+    const Reach reach(&ray, begin, end);
+    const ClearanceOnce clearance{&hf, &field, &ray, begin, end, {}};
+    CellsAlong cells{CellAction{&field, &ray, &clearance}, &reach};
+    const int cellsX = field.sticksX - 1, cellsZ = field.sticksZ - 1;
     int beginX = static_cast<int>(std::floor(begin[0]));
     int beginZ = static_cast<int>(std::floor(begin[2]));
     int endX = static_cast<int>(std::floor(end[0]));
     int endZ = static_cast<int>(std::floor(end[2]));
     if (beginX == endX && beginZ == endZ) {
-        // Within one cell's column (a ray straight down ends here).
-        cells.cells.Cell(beginX, endZ);
+        // Within one cell's column (a ray straight down ends here): the cell is tested, as
+        // the clearance would cost more than it could save.
+        CellAction{&field, &ray, nullptr}.Cell(beginX, endZ);
         return true;
     }
     const auto& ranges = hf.*FieldAccess::bounds;
     const int size = hf.*FieldAccess::chunk;
     if (ranges.size() == 0) {
-        WalkCells(cells, begin, end);
+        WalkCells(cells, begin, end, cellsX, cellsZ);
         return true;
     }
     btVector3 diff = end - begin;
     btScalar flat2 = diff[0] * diff[0] + diff[2] * diff[2];
     if (flat2 < size * size) {
-        WalkCells(cells, begin, end);  // too short in the plane for the chunks to pay
+        // Too short in the plane for the chunks to pay.
+        WalkCells(cells, begin, end, cellsX, cellsZ);
         return true;
     }
-    ChunksAlong chunks{&ranges, hf.*FieldAccess::boundsX, hf.*FieldAccess::boundsZ, size,
-                       begin, end, diff.normalized(), cells};
-    WalkCells(chunks, begin / size, end / size);
+    const int chunksX = hf.*FieldAccess::boundsX, chunksZ = hf.*FieldAccess::boundsZ;
+    ChunksAlong chunks{&ranges, chunksX, chunksZ, size, begin, end, diff.normalized(), cells};
+    WalkCells(chunks, begin / size, end / size, chunksX, chunksZ);
     return true;
 }
 

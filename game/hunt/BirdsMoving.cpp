@@ -1,5 +1,7 @@
 #include "game/hunt/BirdsMoving.h"
 
+#include <cmath>
+
 #include "game/hunt/BirdController.h"
 #include "game/common/HookSlots.h"
 #include "platform/log.h"
@@ -80,15 +82,19 @@ bool BirdsMoving::FlyTowards(ws::GameObject* target) {
     const ws::Vector3 goal = goal_.Of(target);
     const float step = static_cast<float>(speedBird) * ws::Time::smoothDeltaTime();
     if (!self->parent()) {
-        // A bird of the sky stands exactly where it was put: one move and one turn, from
-        // the values a move followed by a look at the goal would give.
+        // A bird of the sky stands exactly where it was put, so its own pose is its world
+        // pose: one move and one turn, from the values a move followed by a look at the
+        // goal would give. The length of the way ahead is the distance left and the length
+        // the look's direction is divided by.
         const ws::Vector3 now = ws::Vector3::MoveTowards(self->localPosition(), goal, step);
         const ws::Vector3 ahead = goal - now;
-        if (ahead.sqrMagnitude() > ws::Mathf::Epsilon)
-            self->SetPositionAndRotation(now, ws::Quaternion::LookRotation(ahead));
+        const float aheadSquared = ahead.sqrMagnitude();
+        const float left = std::sqrt(aheadSquared);
+        if (aheadSquared > ws::Mathf::Epsilon)
+            self->SetPositionAndRotation(now, ws::Quaternion::LookRotation(ahead, left));
         else
-            self->SetPosition(now);
-        return ws::Vector3::Distance(now, goal) < kArrivedWithin;
+            self->SetLocalPosition(now);
+        return left < kArrivedWithin;
     }
     // One under a parent is asked again, through the parent's pose.
     self->SetPosition(ws::Vector3::MoveTowards(self->position(), goal, step));

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "fixture.h"
 #include "platform/random.h"
@@ -61,6 +63,29 @@ TEST_F(EngineTest, EulerAnglesRoundTripAndLookAtFaces) {
     auto* eye = Make("Eye");
     eye->transform()->LookAt(Vector3{0, 10, 10});
     ExpectNear(eye->transform()->forward(), Vector3{0, 1, 1}.normalized());
+}
+
+TEST(LookRotation, FacesTheDirectionUprightAndTheSameGivenItsLength) {
+    // Ahead, behind, to either side, steeply up and down, and right along the up hint:
+    // each way through the turn's four cases of which axis leads.
+    const Vector3 directions[] = {{0, 0, 3},         {0.2f, -0.1f, 1}, {0, 0, -2},
+                                  {-1, 0.3f, -0.2f}, {5, 0, 0.1f},     {-4, -1, 0},
+                                  {0.1f, 6, 0},      {0, -2, 0.3f},    {0.3f, 0.2f, -0.9f},
+                                  {0, 1, 0},         {0, -7, 0}};
+    for (Vector3 d : directions) {
+        SCOPED_TRACE(::testing::Message() << d.x << ", " << d.y << ", " << d.z);
+        Quaternion q = Quaternion::LookRotation(d);
+        ExpectNear(q * Vector3::forward(), d.normalized());
+        EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
+        if (std::fabs(d.normalized().y) < 0.99f) {
+            EXPECT_NEAR((q * Vector3::right()).y, 0.0f, 1e-5f) << "the right axis stays level";
+            EXPECT_GT((q * Vector3::up()).y, 0.0f) << "and the top stays up";
+        }
+        Quaternion given = Quaternion::LookRotation(d, d.magnitude());
+        EXPECT_EQ(std::memcmp(&q, &given, sizeof q), 0) << "the length given, to the bit";
+    }
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::zero(), 0.0f), Quaternion::identity());
 }
 
 TEST_F(EngineTest, RandomRangesKeepTheirEndsAndReplayForASeed) {

@@ -140,6 +140,13 @@ TEST(GroundRay, WalksTheSameCellsAndReportsTheSameHitsAsBullet) {
             b.setY(a.y() + 0.001f * unit(rng));
             rays.push_back({a, b, 1});
         }
+        for (int i = 0; i < 100; ++i) {  // from far beyond the field to far beyond it, either
+            // way: the aim ray's length, whose walk ends where it leaves the field or goes
+            // past its nearest hit
+            btVector3 a = around(1), far = btVector3(unit(rng), 0.05f * unit(rng), unit(rng));
+            btVector3 b = a + far * (300 * half.length());
+            rays.push_back(i % 2 ? Ray{a, b, 1} : Ray{b, a, 1});
+        }
         for (int i = 0; i < 100; ++i)  // from and to cell corners and lines
             rays.push_back({onGrid(around(1)), onGrid(around(1)), 1});
         for (int i = 0; i < 100; ++i)  // a nearer hit known already: only hits before it count
@@ -148,6 +155,22 @@ TEST(GroundRay, WalksTheSameCellsAndReportsTheSameHitsAsBullet) {
         rays.push_back({mid, mid + btVector3(0, 1e-5f, 0), 1});         // too short to test
         rays.push_back({min - btVector3(9, 9, 9), max + btVector3(9, 9, 9), 1});  // corner to corner
         if (fc.pose.getBasis() == btMatrix3x3::getIdentity()) {
+            // Through a corner or a hair above it, level or nearly: where a cell the ray
+            // passes just over must still be tested.
+            std::uniform_int_distribution<int> cx(1, fc.sticksX - 2), cz(1, fc.sticksZ - 2);
+            for (int i = 0; i < 200; ++i) {
+                int x = cx(rng), z = cz(rng);
+                float h = heights[static_cast<size_t>(z) * fc.sticksX + x];
+                btVector3 at = fc.pose.getOrigin() +
+                               btVector3(x - (fc.sticksX - 1) * 0.5f, h - (lo + hi) * 0.5f,
+                                         z - (fc.sticksZ - 1) * 0.5f) *
+                                   fc.scaling;
+                const float above[] = {0, 1e-6f, 1e-5f, 1e-4f, 1e-3f, -1e-5f};
+                at.setY(at.y() + above[i % 6] * fc.scaling.y());
+                btVector3 way(unit(rng), 0.002f * unit(rng), unit(rng));
+                way *= half.length() / way.length();
+                rays.push_back({at - way, at + way, 1});
+            }
             // Straight down just across a cell's diagonal, inside and outside the sliver of
             // edge tolerance by which the first triangle of the cell still counts as hit.
             btVector3 corner = fc.pose.getOrigin() -
