@@ -281,6 +281,14 @@ private:
         float nextTime = 0;
         float fade = 0, fadeDuration = 0;
         std::vector<Held> held;
+        // The state's transitions were all tried and none could fire at this parameter
+        // serial plus one (0: not known). Only for states whose transitions wait on
+        // parameters alone, not on time.
+        uint64_t quietAt = 0;
+        // The still motion last posed whole on the object: its CanvasGroup alpha, kept
+        // while no component came or went anywhere (GameObject::componentsEpoch).
+        float* stillAlpha = nullptr;
+        uint64_t stillComponents = 0;
     };
 
     // Builds the run-time state when the controller changed. Until then (scene data and
@@ -298,8 +306,13 @@ private:
                const AnimatorStateDef& state) const;
     void Enter(LayerRun& run, const AnimatorLayer& layer, const AnimatorTransition& tr);
     void Pose();
+    // Whether the layer's still motion already stands as posed (writing it would change
+    // nothing).
+    bool StandsStill(LayerRun& run, const AnimationClip& clip, GameObject& go) const;
+    void ParamChanged() { ++paramsSerial_; }
 
     std::shared_ptr<AnimatorController> bound_;
+    uint64_t paramsSerial_ = 0;  // moves on whenever a parameter's value changes
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
     std::vector<std::string> warned_;

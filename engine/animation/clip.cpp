@@ -14,21 +14,6 @@ Vector4 FromQuat(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion ToQuat(Vector4 v) { return Quaternion(v.x, v.y, v.z, v.w); }
 Vector3 Xyz(Vector4 v) { return {v.x, v.y, v.z}; }
 
-// The CanvasGroup belongs to the interface module; it is reached through reflection so
-// that animation does not depend on it. Looked up until found, then kept.
-float* AlphaOf(GameObject& go) {
-    static const TypeInfo* group = nullptr;
-    static const FieldInfo* alpha = nullptr;
-    if (!alpha) {
-        group = FindType("CanvasGroup");
-        const FieldInfo* f = group ? group->FindField("alpha") : nullptr;
-        if (!f || f->type->kind != FieldKind::Float) return nullptr;
-        alpha = f;
-    }
-    Component* c = go.GetComponent(group);
-    return c ? static_cast<float*>(alpha->access(c)) : nullptr;
-}
-
 }  // namespace
 
 Vector4 AnimationTrack::Evaluate(float time) const {
@@ -87,6 +72,21 @@ void AnimationClip::SampleAnimation(GameObject& target, float time) const {
 }
 
 namespace anim {
+
+// The CanvasGroup belongs to the interface module; it is reached through reflection so
+// that animation does not depend on it. Looked up until found, then kept.
+float* AlphaOf(GameObject& go) {
+    static const TypeInfo* group = nullptr;
+    static const FieldInfo* alpha = nullptr;
+    if (!alpha) {
+        group = FindType("CanvasGroup");
+        const FieldInfo* f = group ? group->FindField("alpha") : nullptr;
+        if (!f || f->type->kind != FieldKind::Float) return nullptr;
+        alpha = f;
+    }
+    Component* c = go.GetComponent(group);
+    return c ? static_cast<float*>(alpha->access(c)) : nullptr;
+}
 
 GameObject* ResolvePath(GameObject& root, const std::string& path) {
     if (path.empty()) return &root;

@@ -92,6 +92,7 @@ GameObject* Engine::NewObject(std::string name, SceneData* scene) {
     tr->AttachTo(ws::EngineOnly(), raw, &detail::EnsureTypeBasics<Transform>());
     tr->set_name(raw->name());
     raw->componentsInternal(ws::EngineOnly()).push_back(std::move(t));
+    GameObject::ComponentsChanged();
     raw->transform_ = tr;
     return raw;
 }
@@ -114,6 +115,7 @@ void Engine::Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo
     c->AttachTo(ws::EngineOnly(), go, type);
     c->set_name(go->name());
     go->componentsInternal(ws::EngineOnly()).push_back(std::move(c));
+    GameObject::ComponentsChanged();
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -398,6 +400,7 @@ void Engine::DestroyComponent(Component* c, bool ownerGoing) {
     }
     if (st.awoken) c->OnDestroy();
     st.destroying = true;
+    GameObject::ComponentsChanged();
     StopRoutines(c);
     CancelTimedCalls(c, nullptr);
     if (!ownerGoing) {

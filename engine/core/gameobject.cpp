@@ -40,6 +40,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo
     raw->AttachTo(ws::EngineOnly(), this, type);
     raw->set_name(name_);
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (Engine* e = Engine::current()) e->OnComponentAdded(raw);
     return raw;
 }
