@@ -141,6 +141,8 @@ public:
     // found on an object stays the one a lookup finds while componentsEpoch reads the same.
     static void ComponentsChanged() { ++componentsEpoch_; }
     static uint64_t componentsEpoch() { return componentsEpoch_; }
+    // Moves on with every change of any object's tag.
+    static uint64_t tagsEpoch() { return tagsEpoch_; }
     std::vector<std::unique_ptr<Component>>& componentsInternal(EngineKey) { return components_; }
 
 private:
@@ -157,6 +159,7 @@ private:
     EngineState state_;
     static inline thread_local uint64_t hierarchyEpoch_ = 1;
     static inline thread_local uint64_t componentsEpoch_ = 1;
+    static inline thread_local uint64_t tagsEpoch_ = 1;
     mutable uint64_t activeEpoch_ = 0;  // the epoch activeCached_ was found in
     mutable bool activeCached_ = false;
 };

@@ -71,6 +71,50 @@ void AnimationClip::SampleAnimation(GameObject& target, float time) const {
     if (procedural) procedural(target, time);
 }
 
+namespace {
+// What Transform::Find answers for `path` (the first child of each step's name), and
+// whether every step matched one child alone.
+GameObject* ResolveAlone(GameObject& root, std::string_view path, bool& alone) {
+    if (path.empty()) return &root;
+    const Transform* cur = root.transform();
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : cur->children())
+            if (c->gameObject()->name() == seg) {
+                if (next) {
+                    alone = false;
+                    break;
+                }
+                next = c;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return cur ? cur->gameObject() : nullptr;
+}
+}  // namespace
+
+void AnimationClip::SampleAnimation(GameObject& target, float time, TrackTargets& kept) const {
+    const uint64_t hierarchy = GameObject::hierarchyEpoch(), names = Object::namesEpoch();
+    if (!kept.keep || kept.clip != this || kept.root != &target || kept.hierarchy != hierarchy ||
+        kept.names != names || kept.targets.size() != tracks.size()) {
+        kept.clip = this;
+        kept.root = &target;
+        kept.hierarchy = hierarchy;
+        kept.names = names;
+        kept.keep = true;
+        kept.targets.clear();
+        for (const AnimationTrack& tr : tracks)
+            kept.targets.push_back(ResolveAlone(target, tr.path, kept.keep));
+    }
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (GameObject* go = kept.targets[i])
+            anim::WriteValue(*go, tracks[i].property, tracks[i].Evaluate(time));
+    if (procedural) procedural(target, time);
+}
+
 namespace anim {
 
 // The CanvasGroup belongs to the interface module; it is reached through reflection so

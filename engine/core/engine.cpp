@@ -337,10 +337,12 @@ void Engine::ForEachTagged(std::string_view tag, const std::function<bool(GameOb
 void Engine::CameraEnabled(ObjectId camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
         cameras_.push_back(camera);
+    ++camerasSerial_;
 }
 
 void Engine::CameraDisabled(ObjectId camera) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+    ++camerasSerial_;
 }
 
 void Engine::ForEachLiveObject(const std::function<void(GameObject*)>& fn) const {

@@ -124,6 +124,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 void GameObject::set_tag(std::string t) {
     if (t == tag_) return;
+    ++tagsEpoch_;
     std::string old = std::exchange(tag_, std::move(t));
     if (Engine* e = Engine::current()) e->Retagged(this, old);
 }
