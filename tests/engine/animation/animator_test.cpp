@@ -215,6 +215,7 @@ TEST_F(AnimatorTest, AStillPoseIsPutBackWhateverChangedItAndStillLeavesOnTime) {
          0.75f, 0.25f},
         {"the group replaced", [&] {
              ws::Destroy(group);
+             Frames(1);  // the old one goes at the frame's end
              fresh = go->AddComponent<FakeCanvasGroup>();
          }, 0.75f, 0.25f},
     };
