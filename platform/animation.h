@@ -55,6 +55,8 @@ struct AnimationTrack {
     AnimationTrack& Key(float time, float alpha);  // alpha, or a uniform scale
 };
 
+struct TrackTargets;
+
 class AnimationClip : public Asset {
 public:
     static constexpr const char* kAssetKind = "AnimationClip";
@@ -71,6 +73,20 @@ public:
     float WrapTime(float playbackTime) const;
     // Poses the object (and the children its tracks name) at clip time `time`.
     void SampleAnimation(GameObject& target, float time) const;
+    // The same, finding the objects the tracks name through `kept` (see TrackTargets).
+    void SampleAnimation(GameObject& target, float time, TrackTargets& kept) const;
+};
+
+// The objects a clip's tracks name under one object, kept between poses: found again only
+// after a parent, active flag, destroy or name changed somewhere, or for another clip or
+// object, and never kept where a step of a path matched more than one child (the first of
+// them could change with the siblings' order).
+struct TrackTargets {
+    const AnimationClip* clip = nullptr;
+    const GameObject* root = nullptr;
+    uint64_t hierarchy = 0, names = 0;
+    bool keep = false;
+    std::vector<GameObject*> targets;  // one per track, null where nothing is named
 };
 
 // The playback of one clip in a player, reached by the clip's name.
@@ -147,6 +163,8 @@ private:
     // Kept in step with `clip` and `animations` on each use; a deque, so state pointers
     // handed out stay valid as clips are added.
     mutable std::deque<AnimationState> states_;
+    // Where each state's tracks land, by the state's place in states_.
+    std::vector<TrackTargets> targets_;
     // Set aside by this system: its frames from `lagFrom_` on are not applied yet.
     mutable AnimationSystem* lagging_ = nullptr;
     mutable uint64_t lagFrom_ = 0;
@@ -281,6 +299,14 @@ private:
         float nextTime = 0;
         float fade = 0, fadeDuration = 0;
         std::vector<Held> held;
+        // The state's transitions were all tried and none could fire at this parameter
+        // serial plus one (0: not known). Only for states whose transitions wait on
+        // parameters alone, not on time.
+        uint64_t quietAt = 0;
+        // The still motion last posed whole on the object: its CanvasGroup alpha, kept
+        // while no component came or went anywhere (GameObject::componentsEpoch).
+        float* stillAlpha = nullptr;
+        uint64_t stillComponents = 0;
     };
 
     // Builds the run-time state when the controller changed. Until then (scene data and
@@ -298,8 +324,13 @@ private:
                const AnimatorStateDef& state) const;
     void Enter(LayerRun& run, const AnimatorLayer& layer, const AnimatorTransition& tr);
     void Pose();
+    // Whether the layer's still motion already stands as posed (writing it would change
+    // nothing).
+    bool StandsStill(LayerRun& run, const AnimationClip& clip, GameObject& go) const;
+    void ParamChanged() { ++paramsSerial_; }
 
     std::shared_ptr<AnimatorController> bound_;
+    uint64_t paramsSerial_ = 0;  // moves on whenever a parameter's value changes
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
     std::vector<std::string> warned_;

@@ -134,6 +134,15 @@ public:
     // parent, a scene, a destroy, a scene going live) calls this: the answers each object
     // keeps go stale together.
     static void HierarchyChanged() { ++hierarchyEpoch_; }
+    // Moves on with every HierarchyChanged: an answer found by walking parents (or the
+    // active flags) holds while this reads the same.
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    // Every component added anywhere, or marked for destroying, calls this: a component
+    // found on an object stays the one a lookup finds while componentsEpoch reads the same.
+    static void ComponentsChanged() { ++componentsEpoch_; }
+    static uint64_t componentsEpoch() { return componentsEpoch_; }
+    // Moves on with every change of any object's tag.
+    static uint64_t tagsEpoch() { return tagsEpoch_; }
     std::vector<std::unique_ptr<Component>>& componentsInternal(EngineKey) { return components_; }
 
 private:
@@ -149,6 +158,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     EngineState state_;
     static inline thread_local uint64_t hierarchyEpoch_ = 1;
+    static inline thread_local uint64_t componentsEpoch_ = 1;
+    static inline thread_local uint64_t tagsEpoch_ = 1;
     mutable uint64_t activeEpoch_ = 0;  // the epoch activeCached_ was found in
     mutable bool activeCached_ = false;
 };

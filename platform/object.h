@@ -59,13 +59,20 @@ public:
 
     ObjectId id() const { return id_; }
     const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
+    void set_name(std::string n) {
+        name_ = std::move(n);
+        ++namesEpoch_;
+    }
+    // Moves on with every rename anywhere: an object found by name stays the one a search
+    // finds while this and GameObject::hierarchyEpoch read the same.
+    static uint64_t namesEpoch() { return namesEpoch_; }
 
 protected:
     std::string name_;
 
 private:
     ObjectId id_;
+    static inline thread_local uint64_t namesEpoch_ = 1;
 };
 
 template <typename T>

@@ -148,16 +148,18 @@ private:
     static inline thread_local uint64_t made_ = 0;
 };
 
-// The canvas groups above one object, kept between asks: the parents are walked each time
-// (a glance per parent) but their components are looked through again only when the parent
-// chain changed or a group was made or freed somewhere. The groups' fields, switches and
-// destroys are read at every ask.
+// The canvas groups above one object, kept between asks: the parents are walked again only
+// after something changed the hierarchy (GameObject::hierarchyEpoch), and their components
+// are looked through again only when the parent chain changed or a group was made or freed
+// somewhere. The groups' fields, switches and destroys are read at every ask.
 class CanvasGroupsAbove {
 public:
     CanvasGroup::State Combined(const GameObject* go);
 
 private:
     uint64_t made_ = ~uint64_t{0};
+    uint64_t epoch_ = 0;               // the hierarchy epoch chain_ was confirmed in
+    const GameObject* asked_ = nullptr;  // whose chain it is
     std::vector<const Transform*> chain_;                   // go's transform up to its root
     std::vector<std::pair<size_t, CanvasGroup*>> groups_;  // by level in chain_, then order
 };

@@ -202,7 +202,10 @@ void Animation::Advance(float dt, bool pose) {
         if (!s.playing || !s.clip) continue;
         const AnimationClip& c = *s.clip;
         bool ended = StepState(s, dt);
-        if (pose) c.SampleAnimation(*go, c.WrapTime(s.time));
+        if (pose) {
+            if (targets_.size() <= i) targets_.resize(i + 1);
+            c.SampleAnimation(*go, c.WrapTime(s.time), targets_[i]);
+        }
         if (ended) {
             s.playing = false;
             s.time = 0;

@@ -1,6 +1,7 @@
 // Animators: one state machine per layer, driven by bool and float parameters.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/animation/animation_system.h"
@@ -12,6 +13,21 @@ namespace ws {
 namespace {
 const char* TypeName(AnimatorParameter::Type t) {
     return t == AnimatorParameter::Type::Bool ? "bool" : "float";
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(Quaternion a, Quaternion b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+// A motion that poses the same at every time: no code of its own, every track on the
+// animated object itself and at most one key a track.
+bool HoldsStill(const AnimationClip& clip) {
+    if (clip.procedural) return false;
+    for (const AnimationTrack& tr : clip.tracks)
+        if (!tr.path.empty() || tr.keys.size() > 1) return false;
+    return true;
 }
 
 // The bound parameter of that name and type, or null. Kept in place in its callers: the
@@ -84,6 +100,7 @@ AnimatorUpdateMode Animator::effectiveUpdateMode() const {
 void Animator::Bind() {
     if (bound_ == controller) return;
     bound_ = controller;
+    ParamChanged();
     params_.clear();
     layers_.clear();
     if (!controller) return;
@@ -126,8 +143,11 @@ float Animator::ReadParam(std::string_view name, AnimatorParameter::Type type) c
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Param* p = FindParam(name, AnimatorParameter::Type::Bool, true))
-        p->value = value ? 1.0f : 0.0f;
+    if (Param* p = FindParam(name, AnimatorParameter::Type::Bool, true)) {
+        const float v = value ? 1.0f : 0.0f;
+        if (p->value != v) ParamChanged();
+        p->value = v;
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -138,6 +158,7 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (Param* p = FindParam(name, AnimatorParameter::Type::Float, true)) {
+        if (!SameBits(p->value, value)) ParamChanged();
         p->value = value;
         p->velocity = 0;
     }
@@ -146,12 +167,14 @@ void Animator::SetFloat(std::string_view name, float value) {
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
     Param* p = FindParam(name, AnimatorParameter::Type::Float, true);
     if (!p) return;
+    const float was = p->value;
     if (dampTime <= 0) {
         p->value = value;
         p->velocity = 0;
-        return;
+    } else {
+        p->value = Mathf::SmoothDamp(p->value, value, p->velocity, dampTime, deltaTime);
     }
-    p->value = Mathf::SmoothDamp(p->value, value, p->velocity, dampTime, deltaTime);
+    if (!SameBits(was, p->value)) ParamChanged();
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -226,6 +249,10 @@ void Animator::OnDisable() {
         if (auto* sys = e->Get<AnimationSystem>()) sys->Untrack(this);
 }
 
+namespace {
+bool WaitsOnTime(const AnimatorTransition& tr) { return tr.hasExitTime; }
+}  // namespace
+
 bool Animator::Ready(const AnimatorTransition& tr, const LayerRun& run,
                      const AnimatorStateDef& state) const {
     for (const AnimatorCondition& c : tr.conditions) {
@@ -298,6 +325,8 @@ void Animator::Advance(float dt) {
         const AnimatorLayer& layer = bound_->layers[li];
         if (run.state < 0 || run.next >= 0) continue;
         const AnimatorStateDef& st = layer.states[static_cast<size_t>(run.state)];
+        // Nothing fired at these parameters, and nothing here waits on the state's time.
+        if (run.quietAt == paramsSerial_ + 1) continue;
         const AnimatorTransition* pick = nullptr;
         for (const AnimatorTransition& tr : layer.anyState)
             if (tr.to != st.name && Ready(tr, run, st)) {
@@ -313,14 +342,59 @@ void Animator::Advance(float dt) {
         if (pick) {
             Enter(run, layer, *pick);
             poseAgain = true;
+        } else if (std::none_of(layer.anyState.begin(), layer.anyState.end(), WaitsOnTime) &&
+                   std::none_of(st.transitions.begin(), st.transitions.end(), WaitsOnTime)) {
+            run.quietAt = paramsSerial_ + 1;
         }
     }
     if (poseAgain) Pose();
 }
 
+bool Animator::StandsStill(LayerRun& run, const AnimationClip& clip, GameObject& go) const {
+    if (!HoldsStill(clip)) return false;
+    const Transform* t = go.transform();
+    for (const AnimationTrack& tr : clip.tracks) {
+        const Vector4 v = tr.keys.empty() ? Vector4{} : tr.keys.front().value;
+        switch (tr.property) {
+            case AnimatedProperty::LocalPosition:
+                if (!SameBits(t->localPosition(), Vector3{v.x, v.y, v.z})) return false;
+                break;
+            case AnimatedProperty::LocalRotation:
+                // As a write stores it: normalised by the pose, then by the transform.
+                if (!SameBits(t->localRotation(),
+                              Quaternion(v.x, v.y, v.z, v.w).normalized().normalized()))
+                    return false;
+                break;
+            case AnimatedProperty::LocalScale:
+                if (!SameBits(t->localScale(), Vector3{v.x, v.y, v.z})) return false;
+                break;
+            case AnimatedProperty::Alpha: {
+                if (!run.stillAlpha || run.stillComponents != GameObject::componentsEpoch()) {
+                    run.stillAlpha = anim::AlphaOf(go);
+                    run.stillComponents = GameObject::componentsEpoch();
+                }
+                // No group to fade: the write would do nothing either.
+                if (run.stillAlpha && !SameBits(*run.stillAlpha, Mathf::Clamp01(v.x)))
+                    return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 void Animator::Pose() {
     GameObject* go = gameObject();
     if (!go || !bound_) return;
+    // A layer whose still motion already stands as posed writes nothing again.
+    bool still = true;
+    for (size_t li = 0; li < layers_.size() && li < bound_->layers.size() && still; ++li) {
+        LayerRun& run = layers_[li];
+        if (run.state < 0) continue;
+        const AnimatorStateDef& a = bound_->layers[li].states[static_cast<size_t>(run.state)];
+        still = run.next < 0 && (!a.motion || StandsStill(run, *a.motion, *go));
+    }
+    if (still) return;
     // Keep the controller alive while motions run: a procedural motion may swap it.
     std::shared_ptr<AnimatorController> ctl = bound_;
     std::vector<anim::PoseValue> from, to;

@@ -14,21 +14,6 @@ Vector4 FromQuat(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion ToQuat(Vector4 v) { return Quaternion(v.x, v.y, v.z, v.w); }
 Vector3 Xyz(Vector4 v) { return {v.x, v.y, v.z}; }
 
-// The CanvasGroup belongs to the interface module; it is reached through reflection so
-// that animation does not depend on it. Looked up until found, then kept.
-float* AlphaOf(GameObject& go) {
-    static const TypeInfo* group = nullptr;
-    static const FieldInfo* alpha = nullptr;
-    if (!alpha) {
-        group = FindType("CanvasGroup");
-        const FieldInfo* f = group ? group->FindField("alpha") : nullptr;
-        if (!f || f->type->kind != FieldKind::Float) return nullptr;
-        alpha = f;
-    }
-    Component* c = go.GetComponent(group);
-    return c ? static_cast<float*>(alpha->access(c)) : nullptr;
-}
-
 }  // namespace
 
 Vector4 AnimationTrack::Evaluate(float time) const {
@@ -86,7 +71,66 @@ void AnimationClip::SampleAnimation(GameObject& target, float time) const {
     if (procedural) procedural(target, time);
 }
 
+namespace {
+// What Transform::Find answers for `path` (the first child of each step's name), and
+// whether every step matched one child alone.
+GameObject* ResolveAlone(GameObject& root, std::string_view path, bool& alone) {
+    if (path.empty()) return &root;
+    const Transform* cur = root.transform();
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : cur->children())
+            if (c->gameObject()->name() == seg) {
+                if (next) {
+                    alone = false;
+                    break;
+                }
+                next = c;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return cur ? cur->gameObject() : nullptr;
+}
+}  // namespace
+
+void AnimationClip::SampleAnimation(GameObject& target, float time, TrackTargets& kept) const {
+    const uint64_t hierarchy = GameObject::hierarchyEpoch(), names = Object::namesEpoch();
+    if (!kept.keep || kept.clip != this || kept.root != &target || kept.hierarchy != hierarchy ||
+        kept.names != names || kept.targets.size() != tracks.size()) {
+        kept.clip = this;
+        kept.root = &target;
+        kept.hierarchy = hierarchy;
+        kept.names = names;
+        kept.keep = true;
+        kept.targets.clear();
+        for (const AnimationTrack& tr : tracks)
+            kept.targets.push_back(ResolveAlone(target, tr.path, kept.keep));
+    }
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (GameObject* go = kept.targets[i])
+            anim::WriteValue(*go, tracks[i].property, tracks[i].Evaluate(time));
+    if (procedural) procedural(target, time);
+}
+
 namespace anim {
+
+// The CanvasGroup belongs to the interface module; it is reached through reflection so
+// that animation does not depend on it. Looked up until found, then kept.
+float* AlphaOf(GameObject& go) {
+    static const TypeInfo* group = nullptr;
+    static const FieldInfo* alpha = nullptr;
+    if (!alpha) {
+        group = FindType("CanvasGroup");
+        const FieldInfo* f = group ? group->FindField("alpha") : nullptr;
+        if (!f || f->type->kind != FieldKind::Float) return nullptr;
+        alpha = f;
+    }
+    Component* c = go.GetComponent(group);
+    return c ? static_cast<float*>(alpha->access(c)) : nullptr;
+}
 
 GameObject* ResolvePath(GameObject& root, const std::string& path) {
     if (path.empty()) return &root;

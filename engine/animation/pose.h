@@ -20,6 +20,8 @@ GameObject* ResolvePath(GameObject& root, const std::string& path);
 // The property's present value on `target`; false when it has none (no CanvasGroup).
 bool ReadValue(GameObject& target, AnimatedProperty p, Vector4& out);
 void WriteValue(GameObject& target, AnimatedProperty p, Vector4 v);
+// The alpha field of the object's CanvasGroup, or null when it has none.
+float* AlphaOf(GameObject& go);
 // `a` toward `b` by `w` in 0..1 (rotations along the shorter arc).
 Vector4 Blend(AnimatedProperty p, Vector4 a, Vector4 b, float w);
 // Appends what `clip` sets at clip time `time` (tracks only; procedural motions run apart).

@@ -92,6 +92,7 @@ GameObject* Engine::NewObject(std::string name, SceneData* scene) {
     tr->AttachTo(ws::EngineOnly(), raw, &detail::EnsureTypeBasics<Transform>());
     tr->set_name(raw->name());
     raw->componentsInternal(ws::EngineOnly()).push_back(std::move(t));
+    GameObject::ComponentsChanged();
     raw->transform_ = tr;
     return raw;
 }
@@ -114,6 +115,7 @@ void Engine::Attach(GameObject* go, std::unique_ptr<Component> c, const TypeInfo
     c->AttachTo(ws::EngineOnly(), go, type);
     c->set_name(go->name());
     go->componentsInternal(ws::EngineOnly()).push_back(std::move(c));
+    GameObject::ComponentsChanged();
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -335,10 +337,12 @@ void Engine::ForEachTagged(std::string_view tag, const std::function<bool(GameOb
 void Engine::CameraEnabled(ObjectId camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
         cameras_.push_back(camera);
+    ++camerasSerial_;
 }
 
 void Engine::CameraDisabled(ObjectId camera) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+    ++camerasSerial_;
 }
 
 void Engine::ForEachLiveObject(const std::function<void(GameObject*)>& fn) const {
@@ -398,6 +402,7 @@ void Engine::DestroyComponent(Component* c, bool ownerGoing) {
     }
     if (st.awoken) c->OnDestroy();
     st.destroying = true;
+    GameObject::ComponentsChanged();
     StopRoutines(c);
     CancelTimedCalls(c, nullptr);
     if (!ownerGoing) {

@@ -168,6 +168,15 @@ public:
     void CameraEnabled(ObjectId camera);
     void CameraDisabled(ObjectId camera);
     const std::vector<ObjectId>& enabledCameras() const { return cameras_; }
+    // Camera::main's last answer, kept while no camera was switched on or off, no active
+    // flag, parent or destroy changed anything (a camera's isActiveAndEnabled) and no tag
+    // changed.
+    struct MainCameraMemo {
+        uint64_t cameras = 0, hierarchy = 0, tags = 0;
+        ObjectId answer{};
+    };
+    MainCameraMemo& mainCameraMemo() { return mainCamera_; }
+    uint64_t camerasSerial() const { return camerasSerial_; }
     size_t objectCount() const { return objects_.size(); }
 
     // Lifecycle plumbing used by GameObject/Component.
@@ -292,6 +301,8 @@ private:
     void SettleBehaviours();
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> cameras_;
+    uint64_t camerasSerial_ = 1;  // moves on whenever a camera is switched on or off
+    MainCameraMemo mainCamera_;
     // Tag -> the objects that took it, by id; an entry whose object died or was retagged
     // is dropped when a search meets it.
     std::map<std::string, std::vector<ObjectId>, std::less<>> tagged_;

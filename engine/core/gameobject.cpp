@@ -40,6 +40,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo
     raw->AttachTo(ws::EngineOnly(), this, type);
     raw->set_name(name_);
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (Engine* e = Engine::current()) e->OnComponentAdded(raw);
     return raw;
 }
@@ -123,6 +124,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 void GameObject::set_tag(std::string t) {
     if (t == tag_) return;
+    ++tagsEpoch_;
     std::string old = std::exchange(tag_, std::move(t));
     if (Engine* e = Engine::current()) e->Retagged(this, old);
 }

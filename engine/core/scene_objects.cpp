@@ -24,9 +24,17 @@ void Camera::OnDisable() { Engine::Require().CameraDisabled(id()); }
 Camera* Camera::main() {
     Engine* e = Engine::current();
     if (!e) return nullptr;
+    Engine::MainCameraMemo& m = e->mainCameraMemo();
+    if (m.cameras == e->camerasSerial() &&
+        m.hierarchy == GameObject::hierarchyEpoch() && m.tags == GameObject::tagsEpoch())
+        return static_cast<Camera*>(detail::LookupObject(m.answer));
+    m = {e->camerasSerial(), GameObject::hierarchyEpoch(), GameObject::tagsEpoch(), {}};
     for (ObjectId id : e->enabledCameras()) {
         auto* c = static_cast<Camera*>(detail::LookupObject(id));
-        if (c && c->isActiveAndEnabled() && c->gameObject()->tag() == "MainCamera") return c;
+        if (c && c->isActiveAndEnabled() && c->gameObject()->tag() == "MainCamera") {
+            m.answer = id;
+            return c;
+        }
     }
     return nullptr;
 }

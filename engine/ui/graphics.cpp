@@ -30,11 +30,20 @@ CanvasGroup::State CanvasGroup::Combined(const GameObject* go) {
 
 CanvasGroup::State CanvasGroupsAbove::Combined(const GameObject* go) {
     // Still the same parents, and no group came or went since the list was made?
+    // Every parent change moves the hierarchy epoch on, so an unchanged epoch and object
+    // mean the same chain without walking it.
     bool same = made_ == CanvasGroup::madeOrFreed();
-    size_t level = 0;
-    for (const Transform* t = go ? go->transform() : nullptr; same && t; t = t->parent(), ++level)
-        same = level < chain_.size() && chain_[level] == t;
-    if (!same || level != chain_.size()) {
+    const uint64_t epoch = GameObject::hierarchyEpoch();
+    if (!same || epoch != epoch_ || go != asked_) {
+        size_t level = 0;
+        for (const Transform* t = go ? go->transform() : nullptr; same && t;
+             t = t->parent(), ++level)
+            same = level < chain_.size() && chain_[level] == t;
+        same = same && level == chain_.size();
+        epoch_ = epoch;
+        asked_ = go;
+    }
+    if (!same) {
         made_ = CanvasGroup::madeOrFreed();
         chain_.clear();
         groups_.clear();

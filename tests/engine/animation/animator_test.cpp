@@ -1,6 +1,7 @@
 // Animators: parameters, transitions on conditions and exit time, cross-fades, clocks.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -160,6 +161,83 @@ TEST_F(AnimatorTest, ExitTimeTransitionWaitsForTheStateToRunItsCourse) {
     EXPECT_EQ(a->GetCurrentStateName(0), "Idle");
     // The state it left ended on its last pose.
     EXPECT_NEAR(go->transform()->localPosition().x, 1.0f, 1e-4f);
+}
+
+// A panel's states hold still poses (one key a track): Closed shows it at half size and a
+// quarter alpha, Open poses nothing, Flash (full size for 0.5 s) leaves for Closed by its
+// exit time alone.
+std::shared_ptr<ws::AnimatorController> Panel(std::shared_ptr<ws::AnimationClip>& closed) {
+    closed = std::make_shared<ws::AnimationClip>();
+    closed->name = "closed";
+    closed->AddTrack("", ws::AnimatedProperty::LocalScale).Key(0, 0.5f);
+    closed->AddTrack("", ws::AnimatedProperty::Alpha).Key(0, 0.25f);
+    auto ctl = std::make_shared<ws::AnimatorController>();
+    ctl->parameters = {{"isOpen", AnimatorParameter::Type::Bool, 0}};
+    ws::AnimatorLayer layer;
+    ws::AnimatorStateDef shut{"Closed", closed, 1, 0, {}};
+    ws::AnimatorStateDef open{"Open", nullptr, 1, 0, {}};
+    auto flashing = std::make_shared<ws::AnimationClip>();
+    flashing->name = "flash";
+    flashing->length = 0.5f;
+    flashing->AddTrack("", ws::AnimatedProperty::LocalScale).Key(0, 1.0f);
+    ws::AnimatorStateDef flash{"Flash", flashing, 1, 0, {}};
+    shut.transitions = {{"Open", {{"isOpen", Mode::IsTrue, 0}}, false, 1, 0}};
+    open.transitions = {{"Flash", {{"isOpen", Mode::IsFalse, 0}}, false, 1, 0}};
+    flash.transitions = {{"Closed", {}, true, 1.0f, 0}};
+    layer.states = {shut, open, flash};
+    ctl->layers = {layer};
+    EXPECT_EQ(ctl->Validate(), "");
+    return ctl;
+}
+
+// An animator holding a still pose writes nothing while the pose stands, so whatever moved
+// the object, changed a key or brought another group must be undone by the next frame as a
+// fresh pose would; and its transitions still fire on a parameter or at their exit time.
+TEST_F(AnimatorTest, AStillPoseIsPutBackWhateverChangedItAndStillLeavesOnTime) {
+    std::shared_ptr<ws::AnimationClip> closed;
+    auto* a = MakeAnimator(Panel(closed));
+    auto* group = go->AddComponent<FakeCanvasGroup>();
+    Frames(1);
+    const auto scaleX = [&] { return go->transform()->localScale().x; };
+    EXPECT_FLOAT_EQ(scaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float scale, alpha;
+    };
+    FakeCanvasGroup* fresh = nullptr;
+    const Case cases[] = {
+        {"the object scaled", [&] { go->transform()->SetLocalScale({2, 2, 2}); }, 0.5f, 0.25f},
+        {"the group faded", [&] { group->alpha = 1; }, 0.5f, 0.25f},
+        {"a key changed", [&] { closed->tracks[0].keys[0].value = {0.75f, 0.75f, 0.75f, 0}; },
+         0.75f, 0.25f},
+        {"the group replaced", [&] {
+             ws::Destroy(group);
+             Frames(1);  // the old one goes at the frame's end
+             fresh = go->AddComponent<FakeCanvasGroup>();
+         }, 0.75f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(3);  // standing still for a while
+        c.change();
+        Frames(1);
+        EXPECT_FLOAT_EQ(scaleX(), c.scale);
+        EXPECT_FLOAT_EQ((fresh ? fresh : group)->alpha, c.alpha);
+    }
+
+    a->SetBool("isOpen", true);
+    Frames(1);
+    EXPECT_EQ(a->GetCurrentStateName(0), "Open");
+    a->SetBool("isOpen", false);
+    Frames(1);
+    ASSERT_EQ(a->GetCurrentStateName(0), "Flash");
+    // Flash lasts 0.5 s (30 frames) and then leaves by its exit time.
+    int frames = FramesUntil([&] { return a->GetCurrentStateName(0) != "Flash"; });
+    EXPECT_NEAR(frames, 30, 1);
+    EXPECT_EQ(a->GetCurrentStateName(0), "Closed");
 }
 
 TEST_F(AnimatorTest, CrossFadeKeepsTheOldStateCurrentAndBlendsThePose) {

@@ -1,5 +1,6 @@
 // The clip player: how long a clip plays, what it poses, and which clip plays.
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "anim_fixture.h"
@@ -69,6 +70,49 @@ TEST_F(ClipPlayerTest, PosesChildrenByPathAndInterpolatesRotationAndAlpha) {
     clip->SampleAnimation(*root, 7.0f);
     EXPECT_NEAR(hand->transform()->localPosition().y, 2.0f, 1e-5f);
     EXPECT_NEAR(group->alpha, 1.0f, 1e-5f);
+}
+
+// A playing clip finds the objects its tracks name as a fresh search would, frame after
+// frame: through renames, a new parent, and two children of one name in either order.
+TEST_F(ClipPlayerTest, TracksLandWhereTheirPathsNameThroughRenamesMovesAndNamesakes) {
+    auto* dog = Make("Dog");
+    auto* a = Make("Tail", dog->transform());
+    auto* b = Make("Other", dog->transform());
+    auto* kennel = Make("Kennel");
+    auto clip = std::make_shared<ws::AnimationClip>();
+    clip->name = "wag";
+    clip->length = 1;
+    clip->wrapMode = WrapMode::Loop;
+    clip->AddTrack("Tail", AnimatedProperty::LocalPosition)
+        .Key(0, Vector3{1, 0, 0})
+        .Key(1, Vector3{1, 0, 0});
+    auto* anim = dog->AddComponent<ws::Animation>();
+    anim->AddClip(clip);
+    ASSERT_TRUE(anim->Play("wag"));
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        ws::GameObject* posed;  // null: neither
+    };
+    const Case cases[] = {
+        {"as made", [] {}, a},
+        {"renamed", [&] { a->set_name("Stump"); b->set_name("Tail"); }, b},
+        {"moved away", [&] { b->transform()->SetParent(kennel->transform(), false); }, nullptr},
+        {"moved back", [&] { b->transform()->SetParent(dog->transform(), false); }, b},
+        {"namesakes, first made first", [&] { a->set_name("Tail"); }, a},
+        {"namesakes reordered", [&] { b->transform()->SetAsFirstSibling(); }, b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(2);
+        c.change();
+        for (ws::GameObject* g : {a, b}) g->transform()->SetLocalPosition({});
+        Frames(1);
+        for (ws::GameObject* g : {a, b})
+            EXPECT_FLOAT_EQ(g->transform()->localPosition().x, g == c.posed ? 1.0f : 0.0f)
+                << g->name();
+    }
 }
 
 TEST_F(ClipPlayerTest, WrapModesDecideWhatHappensAtTheEnd) {

@@ -323,6 +323,13 @@ TEST_F(EngineTest, MainCameraFollowsEnablingTagsDestructionAndSceneSwitches) {
     spare->SetActive(true);
     eye->set_tag("Untagged");
     EXPECT_EQ(Camera::main(), other);
+    // Moved under a switched-off parent, then back out.
+    rig->SetActive(false);
+    spare->transform()->SetParent(rig->transform(), false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    spare->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(Camera::main(), other);
+    rig->SetActive(true);
     Destroy(spare);
     Frames(1);
     EXPECT_EQ(Camera::main(), nullptr);

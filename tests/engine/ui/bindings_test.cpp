@@ -162,11 +162,14 @@ TEST_F(BindingTest, TheGroupsAboveAButtonAreFollowedThroughEveryChangeToThem) {
          [&] { button->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, false},
         {"a new parent under a group that blocks", [] {},
          [&] { button->transform()->SetParent(other->transform(), false); }, false},
+        {"its parent moved under a group that blocks", [] {},
+         [&] { panel->transform()->SetParent(other->transform(), false); }, false},
         {"a group destroyed", [&] { mid->interactable = false; }, [&] { Destroy(mid); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Fresh groups that all let the button be used, a case's start, and one frame.
+        panel->transform()->SetParent(canvas->transform(), false);
         button->transform()->SetParent(panel->transform(), false);
         for (CanvasGroup* g : button->gameObject()->GetComponents<CanvasGroup>()) Destroy(g);
         if (mid) Destroy(mid);
