@@ -168,6 +168,9 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
     btCollisionObject* oa = objectOf(a);
     btCollisionObject* ob = objectOf(b);
     if (!oa || !ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
+    // A body that rested on the other may rest no longer, nor one kept apart from it: both wake.
+    for (btCollisionObject* o : {oa, ob})
+        if (!o->isStaticOrKinematicObject()) o->activate(true);
     if (ignore) {
         world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
                                                       ob->getBroadphaseHandle(), dispatcher_.get());
