@@ -27,6 +27,9 @@ WorldImpl* CurrentWorld() {
     return w ? &w->impl() : nullptr;
 }
 
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info);
+
 namespace {
 // Bullet's defaults let bodies nod off while still visibly creeping.
 constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
@@ -104,6 +107,7 @@ WorldImpl::WorldImpl() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&NearCallback);  // contacts.cpp
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // A moving object's bounds in the broadphase reach twice its half size ahead, so a bird
     // flying a few units a second leaves them every ten frames or so instead of every frame.
