@@ -39,7 +39,7 @@ constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
 constexpr float kRoundRollingFriction = 0.3f;
 // Such a body, once still this long, sleeps (Bullet waits two seconds, and a dead bird lies
 // only a few before it is switched off).
-constexpr float kRoundSettleSeconds = 0.5f;
+constexpr float kRoundSettleSeconds = 0.25f;
 
 bool IsRound(const BodyState& b) {
     return b.children.size() == 1 &&
