@@ -336,9 +336,15 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
     const double care = botplan::DogCare(settings_.skill);
     const bool onlyFetches = OnlyFetchesMissing();
 
+    // Whether the bird aimed at is in sight, asked once a frame: nothing moves between the
+    // looks below.
+    const ws::GameObject* seenBird = nullptr;
+    bool seen = false;
     ws::GameObject* bird = prey_.object.get();
     if (bird && FairGame(bird, view) && !TurnsTheDogAway(bird, onlyFetches)) {
-        if (InSight(view, bird))
+        seenBird = bird;
+        seen = InSight(view, bird);
+        if (seen)
             sightLostAt_ = -1;
         else if (sightLostAt_ < 0)
             sightLostAt_ = now;
@@ -354,6 +360,8 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
     if (!bird && now >= nextLook_) {
         FindBirds();
         bird = PickBird(view);
+        seenBird = bird;  // only a bird in sight is picked
+        seen = true;
         sightLostAt_ = -1;
         if (!bird) nextLook_ = now + kLookAroundGap;
     }
@@ -371,7 +379,7 @@ void Autopilot::Hunt(ws::InputFrame& frame, const View& view, double now, double
     bool lined = false;
     ws::GameObject* target = nullptr;
     if (launcher) {
-        if (bird && prey_.object.get() == bird && InSight(view, bird)) {
+        if (bird && prey_.object.get() == bird && (bird == seenBird ? seen : InSight(view, bird))) {
             ws::Vector3 meet = RoundLead(prey_, view, dt);
             float distance = (meet - view.origin).magnitude();
             float room = std::atan2(kBirdRadius * 0.6f, std::max(distance, 1.0f)) * ws::Mathf::Rad2Deg;

@@ -1,4 +1,6 @@
 // Which pairs collide, and the collision and trigger callbacks after each step.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -6,6 +8,7 @@
 
 #include "engine/physics/world_impl.h"
 #include "platform/layers.h"
+#include "platform/physics.h"
 
 namespace ws::detail {
 namespace {
@@ -144,6 +147,102 @@ bool WorldImpl::IsIgnored(const Collider* a, const Collider* b) const {
     return ignored_.count(MakePair(a, b)) != 0;
 }
 
+namespace {
+// Room above the highest corner near a body before its pair with the ground is passed by:
+// far more than Bullet's margins, so only pairs that cannot touch are.
+constexpr float kGroundClearance = 0.5f;
+
+// Whether Bullet's next look at a compound body's pair with `ground` would keep the pair's
+// algorithms as they are: it rebuilds them after the body's shapes changed, makes a shape's
+// the first time its bounds meet the ground's and drops one whose bounds left them. Then
+// only the field's walk is left of that look. Bullet's members are read through a class of
+// ours derived from its own.
+struct CompoundPairPeek : btCompoundCollisionAlgorithm {
+    static bool Settled(const btCollisionAlgorithm& algorithm, const btCollisionObject& body,
+                        const btCollisionObject& ground) {
+        constexpr int btCompoundCollisionAlgorithm::*revision =
+            &CompoundPairPeek::m_compoundShapeRevision;
+        constexpr btAlignedObjectArray<btCollisionAlgorithm*> btCompoundCollisionAlgorithm::*
+            children = &CompoundPairPeek::m_childCollisionAlgorithms;
+        const auto& a = static_cast<const btCompoundCollisionAlgorithm&>(algorithm);
+        const auto* compound = static_cast<const btCompoundShape*>(body.getCollisionShape());
+        if (a.*revision != compound->getUpdateRevision()) return false;
+        const btAlignedObjectArray<btCollisionAlgorithm*>& made = a.*children;
+        if (made.size() != compound->getNumChildShapes()) return false;
+        btVector3 groundLo, groundHi;
+        ground.getCollisionShape()->getAabb(ground.getWorldTransform(), groundLo, groundHi);
+        for (int i = 0; i < made.size(); ++i) {
+            if (!made[i]) return false;
+            btVector3 lo, hi;
+            compound->getChildShape(i)->getAabb(
+                body.getWorldTransform() * compound->getChildTransform(i), lo, hi);
+            if (!TestAabbAgainstAabb2(lo, hi, groundLo, groundHi)) return false;
+        }
+        return true;
+    }
+};
+
+// Whether a body's bounds (`lo`..`hi`, world) lie wholly above every corner of the ground's
+// height field within a square of them. Then no facet of the field reaches them.
+bool ClearAboveGround(const btCollisionObject& ground, const btVector3& lo, const btVector3& hi) {
+    const Entry* e = EntryOf(&ground);
+    const ColliderState* s = e && e->collider ? e->collider->physicsState(ws::EngineOnly()) : nullptr;
+    if (!s || s->kind != ColliderState::Shape::Terrain || !s->shape) return false;
+    const btTransform& pose = ground.getWorldTransform();
+    if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    const auto& tc = *static_cast<const TerrainCollider*>(s->collider);
+    const int nx = tc.samplesX, nz = tc.samplesZ;
+    if (s->heightData.size() != static_cast<size_t>(nx) * static_cast<size_t>(nz)) return false;
+    const btVector3& step = s->shape->getLocalScaling();
+    if (step.x() <= 0 || step.y() <= 0 || step.z() <= 0) return false;
+    // The field's corner (0, 0) and its zero height, as the shape was placed.
+    const btVector3 corner = pose.getOrigin() - s->offset;
+    auto cell = [](float v, float size, int n, int widen) {
+        return std::clamp(static_cast<int>(std::floor(v / size)) + widen, 0, n - 1);
+    };
+    const int x0 = cell(lo.x() - corner.x(), step.x(), nx, -1);
+    const int x1 = cell(hi.x() - corner.x(), step.x(), nx, 2);
+    const int z0 = cell(lo.z() - corner.z(), step.z(), nz, -1);
+    const int z1 = cell(hi.z() - corner.z(), step.z(), nz, 2);
+    float top = std::numeric_limits<float>::lowest();
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            top = std::max(top, s->heightData[static_cast<size_t>(z * nx + x)]);
+    return lo.y() > corner.y() + top * step.y() + kGroundClearance;
+}
+}  // namespace
+
+// Bullet's narrow phase of a pair, but a simulated body high above the ground's height field
+// (a shot bird falling) and touching nothing of it is passed by: the field's walk under it
+// would find no facet within reach. Its pair is met as ever from the step it comes near.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const Entry* ea = EntryOf(a);
+    const Entry* eb = EntryOf(b);
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && ea && eb &&
+        ea->ground != eb->ground) {
+        const btCollisionObject& ground = ea->ground ? *a : *b;
+        const btCollisionObject& other = ea->ground ? *b : *a;
+        const Entry& oe = ea->ground ? *eb : *ea;
+        const btBroadphaseProxy* proxy = other.getBroadphaseHandle();
+        if (pair.m_algorithm && other.isActive() && IsDynamic(oe) && proxy &&
+            other.getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+            ClearAboveGround(ground, proxy->m_aabbMin, proxy->m_aabbMax) &&
+            CompoundPairPeek::Settled(*pair.m_algorithm, other, ground)) {
+            thread_local btManifoldArray manifolds;  // resize(0) keeps its room
+            manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            bool untouched = true;
+            for (int i = 0; i < manifolds.size() && untouched; ++i)
+                untouched = manifolds[i]->getNumContacts() == 0;
+            if (untouched) return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
     PairKey key = MakePair(a, b);
@@ -168,6 +267,9 @@ void WorldImpl::Ignore(Collider* a, Collider* b, bool ignore) {
     btCollisionObject* oa = objectOf(a);
     btCollisionObject* ob = objectOf(b);
     if (!oa || !ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
+    // A body that rested on the other may rest no longer, nor one kept apart from it: both wake.
+    for (btCollisionObject* o : {oa, ob})
+        if (!o->isStaticOrKinematicObject()) o->activate(true);
     if (ignore) {
         world_->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
                                                       ob->getBroadphaseHandle(), dispatcher_.get());

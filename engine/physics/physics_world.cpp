@@ -27,9 +27,24 @@ WorldImpl* CurrentWorld() {
     return w ? &w->impl() : nullptr;
 }
 
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info);
+
 namespace {
 // Bullet's defaults let bodies nod off while still visibly creeping.
 constexpr float kSleepLinear = 0.05f, kSleepAngular = 0.05f;
+// A body of one sphere stands for something lumpy (a dead bird, a grenade): without this it
+// rolls down the gentlest slope for ever, too fast to sleep. Bullet weighs it by the other
+// side's friction: 0.3 x 0.5 holds a 0.58 m ball still on a slope up to where it slides.
+constexpr float kRoundRollingFriction = 0.3f;
+// Such a body, once still this long, sleeps (Bullet waits two seconds, and a dead bird lies
+// only a few before it is switched off).
+constexpr float kRoundSettleSeconds = 0.25f;
+
+bool IsRound(const BodyState& b) {
+    return b.children.size() == 1 &&
+           b.compound->getChildShape(0)->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
 constexpr float kBoundsLead = 2.0f;
 constexpr int kPoolSize = 256;  // contacts and pair algorithms laid out up front
 
@@ -93,6 +108,7 @@ WorldImpl::WorldImpl() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&NearCallback);  // contacts.cpp
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // A moving object's bounds in the broadphase reach twice its half size ahead, so a bird
     // flying a few units a second leaves them every ten frames or so instead of every frame.
@@ -298,6 +314,7 @@ void WorldImpl::ApplyBodyFields(BodyState& b) {
     } else {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(mass, InertiaOf(b, mass));
+        body.setRollingFriction(IsRound(b) ? kRoundRollingFriction : 0.0f);
         if (b.appliedKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
             body.forceActivationState(ACTIVE_TAG);
     }
@@ -635,8 +652,18 @@ void WorldImpl::Step(float dt) {
     world_->stepSimulation(dt, 0);
     // Bullet counts a kinematic body as static and never clears what it holds: a force a
     // kinematic body was given goes with the step it could have acted in.
-    for (auto& b : bodies_)
-        if (b->appliedKinematic) b->body->clearForces();
+    for (auto& b : bodies_) {
+        btRigidBody& body = *b->body;
+        if (b->appliedKinematic) {
+            body.clearForces();
+        } else if (body.getActivationState() == ACTIVE_TAG &&
+                   body.getDeactivationTime() > kRoundSettleSeconds &&
+                   body.getDeactivationTime() < gDeactivationTime && IsRound(*b)) {
+            // Still as long as it takes a round body to settle: the next step puts it to
+            // sleep if it stays so.
+            body.setDeactivationTime(gDeactivationTime);
+        }
+    }
     WriteBack();
     Sync(false);  // riders and child colliders follow their bodies before callbacks run
     std::unordered_map<PairKey, PairState, PairKeyHash> now;

@@ -188,6 +188,29 @@ TEST_F(BodyTest, BodyRestsOnTheFloorAndWritesItsPoseBack) {
     EXPECT_NEAR(rb->velocity().magnitude(), 0, 0.05f);
 }
 
+// A ball (a dead bird) on a gentle slope stops rolling and soon sleeps; one that sleeps
+// still falls again when pushed off. A box on the same slope is not held by rolling friction.
+TEST_F(BodyTest, ABallComesToRestOnAGentleSlopeAndSleepsUntilPushed) {
+    BoxCollider* floor = Box("slope", {0, -0.5f, 0}, {40, 1, 40});
+    floor->transform()->SetEulerAngles({0, 0, 6});  // falls away towards -x
+    Rigidbody* ball = Ball("ball", {0, 1.5f, 0}, 0.58f, true);
+    ball->mass = 2.4f;
+    ball->drag = 1.5f;
+    ball->angularDrag = 6;
+    Run(1.5f);
+    Vector3 rest = ball->transform()->position();
+    EXPECT_LT(ball->velocity().magnitude(), 0.05f);
+    Run(1);
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_LT(Vector3::Distance(ball->transform()->position(), rest), 0.01f);
+    EXPECT_GT(rest.x, -0.5f) << "rolled down the slope";
+
+    ball->AddForce({-600, 0, 0});
+    Run(0.5f);
+    EXPECT_FALSE(ball->IsSleeping());
+    EXPECT_LT(ball->transform()->position().x, rest.x - 0.2f);
+}
+
 TEST_F(BodyTest, CopyOfALiveBodyGetsABodyOfItsOwn) {
     Rigidbody* rb = Ball("bird", {0, 0, 10});
     rb->mass = 3;

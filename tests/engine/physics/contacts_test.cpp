@@ -235,5 +235,52 @@ TEST_F(ContactTest, ParticleHitsReachTheEmitterAndTheHitObject) {
     EXPECT_EQ(crateLog->log, (std::vector<std::string>{"particle flames", "particle flames"}));
 }
 
+// Bodies that fall from high up onto a height field placed away from the origin land on its
+// own heights: on a raised block, on the low ground beside it and on a ramp, whether they
+// drop gently or come down fast, and all of them report the landing.
+TEST_F(ContactTest, BodiesFallingOntoAHeightFieldLandOnItsHeights) {
+    constexpr int kSamples = 21;  // 20 squares of 1 m a side, from (30, 2, -10)
+    auto* field = Object("field", {30, 2, -10})->AddComponent<TerrainCollider>();
+    field->samplesX = field->samplesZ = kSamples;
+    field->size = {20, 30, 20};
+    field->heights.assign(kSamples * kSamples, 0);
+    for (int z = 0; z < kSamples; ++z)
+        for (int x = 0; x < kSamples; ++x) {
+            float& h = field->heights[static_cast<size_t>(z * kSamples + x)];
+            if (x >= 4 && x <= 8 && z >= 10 && z <= 14) h = 0.2f;      // a 6 m block
+            if (x >= 12) h = static_cast<float>(x - 12) / 400.0f;      // a ramp up to 0.6 m
+            if (x == 0 && z == kSamples - 1) h = 1;  // a 30 m spike far off: the field's
+                                                     // bounds hold the whole fall
+        }
+    struct Case {
+        const char* what;
+        Vector3 over;  // where it is dropped from, 20 m up
+        float fallSpeed;
+        float groundY;  // world height of the land under it
+    };
+    const Case cases[] = {
+        {"on the block", {35.5f, 22, 1.5f}, 0, 8},
+        {"on the block, fast", {37, 22, 3}, 15, 8},
+        {"beside the block", {40, 22, 5}, 0, 2},
+        {"on the ramp", {49.6f, 22, 0}, 20, 2.57f},
+    };
+    std::vector<Rigidbody*> balls;
+    std::vector<Recorder*> logs;
+    for (const Case& c : cases) {
+        Rigidbody* ball = Ball(c.what, c.over, 0.4f, true);
+        ball->SetVelocity({0, -c.fallSpeed, 0});
+        ball->angularDrag = 6;
+        balls.push_back(ball);
+        logs.push_back(ball->gameObject()->AddComponent<Recorder>());
+    }
+    Run(3);
+    for (size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_NEAR(balls[i]->transform()->position().y, cases[i].groundY + 0.4f, 0.1f);
+        ASSERT_FALSE(logs[i]->log.empty());
+        EXPECT_EQ(logs[i]->log.front(), "collision field");
+    }
+}
+
 }  // namespace
 }  // namespace ws::test
