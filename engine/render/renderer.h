@@ -29,6 +29,7 @@ struct RenderStats {
     int drawCalls = 0;
     int64_t triangles = 0;
     int width = 0, height = 0;
+    bool stillShadowsDrawn = false;  // the shadow map of the casters that stood still was drawn anew
 };
 
 class RenderSystem final : public Subsystem {

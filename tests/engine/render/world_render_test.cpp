@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/app.h"
 
@@ -131,6 +132,81 @@ TEST_F(RenderTest, SunShadowsDarkenTheGroundOnlyAtQualityLevelsWithShadows) {
         else
             EXPECT_LT(std::abs(diff), 30) << "quality " << k.quality;
     }
+}
+
+// The casters that stood still since the last frame go into a shadow map that is kept
+// while nothing in it changes. Whatever moves, appears, goes, changes its mesh, or a turned
+// sun must show at once, and a frame drawn from the kept map must be the picture a
+// renderer drawing every caster afresh makes.
+TEST_F(RenderTest, AKeptShadowMapFollowsEveryCasterThatMovesAppearsGoesOrChanges) {
+    ws::Camera* cam = MakeCamera("Eye", {0, 6, -6});
+    cam->transform()->SetLocalEulerAngles({45, 0, 0});
+    ws::Light* sun = MakeSun({90, 0, 0});
+    MakeCube("Ground", {0, -0.5f, 0}, Color::white(), {40, 1, 40});
+    ws::MeshRenderer* roof = MakeCube("Roof", {0, 3, 0}, Color::white(), {2, 0.2f, 2});
+    roof->mesh = CubeMesh();  // its own, to change below
+    engine.qualityLevel = 1;
+    auto shaded = [&] {
+        Pixel shade = Centre(), open = At(w_ / 2 + 50, h_ / 2);
+        return (open.r + open.g + open.b) - (shade.r + shade.g + shade.b) > 60;
+    };
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        bool shaded, drawn;  // the centre in shade; the still casters' map drawn anew
+    } frames[] = {
+        {"first frame", [] {}, true, true},
+        {"all still: drawn into the kept map", [] {}, true, true},
+        {"kept", [] {}, true, false},
+        {"kept again", [] {}, true, false},
+        {"roof moved aside", [&] { roof->transform()->SetLocalPosition({-8, 3, 0}); }, false, true},
+        {"moved roof at rest", [] {}, false, true},
+        {"kept with the roof aside", [] {}, false, false},
+        {"roof back", [&] { roof->transform()->SetLocalPosition({0, 3, 0}); }, true, true},
+        {"roof at rest again", [] {}, true, true},
+        {"kept with the roof back", [] {}, true, false},
+        {"roof switched off", [&] { roof->gameObject()->SetActive(false); }, false, true},
+        {"roof switched on: drawn over the kept map", [&] { roof->gameObject()->SetActive(true); }, true, false},
+        {"roof kept", [] {}, true, true},
+        {"kept once more", [] {}, true, false},
+        {"roof's mesh moved aside in place",
+         [&] {
+             for (Vector3& v : roof->mesh->vertices) v.x -= 4;  // the cube is scaled by 2 along x
+             roof->mesh->RecalculateBounds();
+             ++roof->mesh->revision;
+         },
+         false, true},
+        {"changed mesh kept", [] {}, false, true},
+        {"kept with the changed mesh", [] {}, false, false},
+        {"roof's mesh back", [&] {
+             for (Vector3& v : roof->mesh->vertices) v.x += 4;
+             roof->mesh->RecalculateBounds();
+             ++roof->mesh->revision;
+         }, true, true},
+        {"sun lowered towards the far side", [&] { sun->transform()->SetLocalEulerAngles({30, 0, 0}); }, false, true},
+    };
+    for (const Frame& f : frames) {
+        f.change();
+        Render();
+        EXPECT_EQ(shaded(), f.shaded) << f.what;
+        EXPECT_EQ(renderer->stats().stillShadowsDrawn, f.drawn) << f.what;
+    }
+    // The roof back under a sun overhead, kept: the very picture of a first frame.
+    sun->transform()->SetLocalEulerAngles({90, 0, 0});
+    for (int i = 0; i < 3; ++i) Render();
+    ASSERT_FALSE(renderer->stats().stillShadowsDrawn);
+    ASSERT_TRUE(shaded());
+    const std::vector<uint8_t> kept = pixels_;
+    ws::RenderSystem fresh(engine);
+    std::string error;
+    ASSERT_TRUE(fresh.Init(&error)) << error;
+    fresh.SetOutput(kWidth, kHeight, true);
+    fresh.Render();
+    std::vector<uint8_t> drawn;
+    int w = 0, h = 0;
+    ASSERT_TRUE(fresh.ReadPixels(drawn, w, h));
+    EXPECT_TRUE(fresh.stats().stillShadowsDrawn);
+    EXPECT_TRUE(drawn == kept) << "a frame from the kept map differs from one drawn afresh";
 }
 
 // A ground of 8192 triangles is drawn by its clusters in view; the same triangles as 16
