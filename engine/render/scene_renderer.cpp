@@ -94,7 +94,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
-    if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
+    if (stillDepth_) glDeleteTextures(1, &stillDepth_);
     if (cloudNoise_) glDeleteTextures(1, &cloudNoise_);
 }
 
@@ -366,12 +366,16 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
                       std::memcmp(&stillLightViewProj_, &lightViewProj_, sizeof(Matrix4x4)) == 0;
     if (!kept) {
         if (stillSize_ != size) {
+            // Made as the shadow map is, so that the copy is a plain one of the same format.
             if (!stillFbo_) glGenFramebuffers(1, &stillFbo_);
-            if (!stillDepth_) glGenRenderbuffers(1, &stillDepth_);
-            glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+            if (!stillDepth_) glGenTextures(1, &stillDepth_);
+            glBindTexture(GL_TEXTURE_2D, stillDepth_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillDepth_, 0);
             const GLenum none = GL_NONE;
             glDrawBuffers(1, &none);
             glReadBuffer(GL_NONE);
