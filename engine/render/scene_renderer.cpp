@@ -333,26 +333,29 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
     order_.clear();
     moving_.clear();
     casters_.clear();
+    seenNext_.clear();
+    const auto byCaster = [](const SeenCaster& s, const Caster& c) { return s.caster < c; };
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
         // The gun in hand is drawn by its own camera and casts nothing onto the world.
         if (!it.castShadows || !main.mask.Contains(it.layer) || !fr.Intersects(it.box)) continue;
         Caster c{it.mesh->upload, {}};
         std::memcpy(c.model, &it.model.m[0][0], sizeof c.model);
-        // Still: drawn just so in the last frame as well.
-        if (std::binary_search(lastCasters_.begin(), lastCasters_.end(), c)) order_.push_back(i);
-        else moving_.push_back(i);
-        casters_.push_back(c);
+        // Still: drawn just so for a while. Something that stops for a frame now and then
+        // (moved by fixed steps, which not every frame has) stays with the moving ones.
+        const auto at = std::lower_bound(seen_.begin(), seen_.end(), c, byCaster);
+        const int frames = at != seen_.end() && at->caster == c ? std::min(at->frames, kShadowStillFrames) + 1 : 1;
+        seenNext_.push_back({c, frames});
+        if (frames > kShadowStillFrames) {
+            order_.push_back(i);
+            casters_.push_back(c);
+        } else {
+            moving_.push_back(i);
+        }
     }
-    // This frame's casters are what the next frame compares with; casters_ becomes the still ones.
-    std::sort(casters_.begin(), casters_.end());
-    lastCasters_.swap(casters_);
-    casters_.clear();
-    for (size_t i : order_) {
-        Caster c{items_[i].mesh->upload, {}};
-        std::memcpy(c.model, &items_[i].model.m[0][0], sizeof c.model);
-        casters_.push_back(c);
-    }
+    std::sort(seenNext_.begin(), seenNext_.end(),
+              [](const SeenCaster& a, const SeenCaster& b) { return a.caster < b.caster; });
+    seen_.swap(seenNext_);
     std::sort(casters_.begin(), casters_.end());
 
     glEnable(GL_DEPTH_TEST);

@@ -73,9 +73,9 @@ public:
 
     // The sun's shadow map around the main view, as the quality asks (map size 0 or no
     // taps: no shadows).
-    // Casters that stood still since the last frame are drawn into a map of their own that is
-    // kept while they, the sun and the shadowed square stay as they were; each frame copies it
-    // and adds the casters that moved.
+    // Casters that stood still for more than kShadowStillFrames frames are drawn into a map of
+    // their own that is kept while they, the sun and the shadowed square stay as they were;
+    // each frame copies it and adds the rest.
     void RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc);
     // Whether the last RenderShadows drew the still casters' map anew (else it was kept).
     bool stillShadowsDrawn() const { return stillDrawn_; }
@@ -160,8 +160,12 @@ private:
         friend bool operator==(const Caster& a, const Caster& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     };
     static_assert(sizeof(Caster) == sizeof(uint64_t) + 16 * sizeof(float));
-    std::vector<Caster> lastCasters_;   // last frame's, sorted
-    std::vector<Caster> stillCasters_;  // what the kept map holds, sorted
+    struct SeenCaster {
+        Caster caster;
+        int frames;  // drawn just so for this many frames in a row
+    };
+    std::vector<SeenCaster> seen_, seenNext_;  // by caster
+    std::vector<Caster> stillCasters_;        // what the kept map holds, sorted
     unsigned int stillFbo_ = 0, stillDepth_ = 0;
     int stillSize_ = 0;  // 0: nothing kept
     Matrix4x4 stillLightViewProj_;

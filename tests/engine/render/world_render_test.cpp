@@ -134,10 +134,10 @@ TEST_F(RenderTest, SunShadowsDarkenTheGroundOnlyAtQualityLevelsWithShadows) {
     }
 }
 
-// The casters that stood still since the last frame go into a shadow map that is kept
-// while nothing in it changes. Whatever moves, appears, goes, changes its mesh, or a turned
-// sun must show at once, and a frame drawn from the kept map must be the picture a
-// renderer drawing every caster afresh makes.
+// The casters that stayed put for a while go into a shadow map that is kept while nothing in
+// it changes. Whatever moves, appears, goes, changes its mesh, or a turned sun must show at
+// once; a caster that came to rest joins the kept map once; and a frame drawn from the kept
+// map must be the picture a renderer drawing every caster afresh makes.
 TEST_F(RenderTest, AKeptShadowMapFollowsEveryCasterThatMovesAppearsGoesOrChanges) {
     ws::Camera* cam = MakeCamera("Eye", {0, 6, -6});
     cam->transform()->SetLocalEulerAngles({45, 0, 0});
@@ -150,52 +150,40 @@ TEST_F(RenderTest, AKeptShadowMapFollowsEveryCasterThatMovesAppearsGoesOrChanges
         Pixel shade = Centre(), open = At(w_ / 2 + 50, h_ / 2);
         return (open.r + open.g + open.b) - (shade.r + shade.g + shade.b) > 60;
     };
-    struct Frame {
+    auto shiftMesh = [&](float dx) {
+        for (Vector3& v : roof->mesh->vertices) v.x += dx;  // the cube is scaled by 2 along x
+        roof->mesh->RecalculateBounds();
+        ++roof->mesh->revision;
+    };
+    struct Step {
         const char* what;
         std::function<void()> change;
-        bool shaded, drawn;  // the centre in shade; the still casters' map drawn anew
-    } frames[] = {
-        {"first frame", [] {}, true, true},
-        {"all still: drawn into the kept map", [] {}, true, true},
-        {"kept", [] {}, true, false},
-        {"kept again", [] {}, true, false},
-        {"roof moved aside", [&] { roof->transform()->SetLocalPosition({-8, 3, 0}); }, false, true},
-        {"moved roof at rest", [] {}, false, true},
-        {"kept with the roof aside", [] {}, false, false},
-        {"roof back", [&] { roof->transform()->SetLocalPosition({0, 3, 0}); }, true, true},
-        {"roof at rest again", [] {}, true, true},
-        {"kept with the roof back", [] {}, true, false},
-        {"roof switched off", [&] { roof->gameObject()->SetActive(false); }, false, true},
-        {"roof switched on: drawn over the kept map", [&] { roof->gameObject()->SetActive(true); }, true, false},
-        {"roof kept", [] {}, true, true},
-        {"kept once more", [] {}, true, false},
-        {"roof's mesh moved aside in place",
-         [&] {
-             for (Vector3& v : roof->mesh->vertices) v.x -= 4;  // the cube is scaled by 2 along x
-             roof->mesh->RecalculateBounds();
-             ++roof->mesh->revision;
-         },
-         false, true},
-        {"changed mesh kept", [] {}, false, true},
-        {"kept with the changed mesh", [] {}, false, false},
-        {"roof's mesh back", [&] {
-             for (Vector3& v : roof->mesh->vertices) v.x += 4;
-             roof->mesh->RecalculateBounds();
-             ++roof->mesh->revision;
-         }, true, true},
-        {"sun lowered towards the far side", [&] { sun->transform()->SetLocalEulerAngles({30, 0, 0}); }, false, true},
+        bool shaded;    // the centre in shade
+        int redrawn;    // times the kept map is drawn anew from the change until all is at rest
+    } steps[] = {
+        {"first frames", [] {}, true, 2},  // drawn empty, then with the ground and roof
+        {"roof moved aside", [&] { roof->transform()->SetLocalPosition({-8, 3, 0}); }, false, 2},
+        {"roof back", [&] { roof->transform()->SetLocalPosition({0, 3, 0}); }, true, 2},
+        {"roof switched off", [&] { roof->gameObject()->SetActive(false); }, false, 1},
+        {"roof switched on", [&] { roof->gameObject()->SetActive(true); }, true, 1},
+        {"roof's mesh moved aside in place", [&] { shiftMesh(-4); }, false, 2},
+        {"roof's mesh back", [&] { shiftMesh(4); }, true, 2},
+        {"sun lowered towards the far side", [&] { sun->transform()->SetLocalEulerAngles({30, 0, 0}); }, false, 1},
+        {"sun overhead again", [&] { sun->transform()->SetLocalEulerAngles({90, 0, 0}); }, true, 1},
     };
-    for (const Frame& f : frames) {
-        f.change();
+    for (const Step& s : steps) {
+        s.change();
+        int redrawn = 0;
+        for (int frame = 0; frame <= ws::kShadowStillFrames + 1; ++frame) {
+            Render();
+            EXPECT_EQ(shaded(), s.shaded) << s.what << ", frame " << frame;
+            redrawn += renderer->stats().stillShadowsDrawn;
+        }
+        EXPECT_EQ(redrawn, s.redrawn) << s.what;
         Render();
-        EXPECT_EQ(shaded(), f.shaded) << f.what;
-        EXPECT_EQ(renderer->stats().stillShadowsDrawn, f.drawn) << f.what;
+        EXPECT_FALSE(renderer->stats().stillShadowsDrawn) << s.what << ": kept once at rest";
     }
-    // The roof back under a sun overhead, kept: the very picture of a first frame.
-    sun->transform()->SetLocalEulerAngles({90, 0, 0});
-    for (int i = 0; i < 3; ++i) Render();
-    ASSERT_FALSE(renderer->stats().stillShadowsDrawn);
-    ASSERT_TRUE(shaded());
+    // Kept, with the roof in shadow: the very picture of a first frame.
     const std::vector<uint8_t> kept = pixels_;
     ws::RenderSystem fresh(engine);
     std::string error;
@@ -205,7 +193,6 @@ TEST_F(RenderTest, AKeptShadowMapFollowsEveryCasterThatMovesAppearsGoesOrChanges
     std::vector<uint8_t> drawn;
     int w = 0, h = 0;
     ASSERT_TRUE(fresh.ReadPixels(drawn, w, h));
-    EXPECT_TRUE(fresh.stats().stillShadowsDrawn);
     EXPECT_TRUE(drawn == kept) << "a frame from the kept map differs from one drawn afresh";
 }
 
