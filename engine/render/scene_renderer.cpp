@@ -626,21 +626,7 @@ void SceneRenderer::DrawSky(const View& v, float time, DrawCounter& dc) {
     SetMat(sky_, "uInvViewProj", v.viewProj.Inverse());
     SetVec3(sky_, "uZenith", outdoors_.zenith);
     SetVec3(sky_, "uBelow", outdoors_.below);
-    // More cover lowers the noise level where clouds begin; they take the tint of the
-    // horizon and brighten with the sun.
-    const float clouds = outdoors_.clouds;
-    const float lit = 0.55f + 0.45f * Rgb(sun_.color).magnitude() / 1.7f;
-    const Vector3 clearHorizon{0.62f, 0.74f, 0.86f}, shade{0.72f, 0.74f, 0.80f}, bright{1.0f, 0.97f, 0.92f};
-    Vector3 shaded, lighted;
-    for (int k = 0; k < 3; ++k) {
-        const float tint = 1.0f + (Mathf::Clamp(outdoors_.horizon[k] / clearHorizon[k], 0.0f, 1.6f) - 1.0f) * 0.6f;
-        shaded[k] = shade[k] * tint * lit;
-        lighted[k] = bright[k] * tint * lit;
-    }
-    SetVec3(sky_, "uCloudShade", shaded);
-    SetVec3(sky_, "uCloudLit", lighted);
-    glUniform1f(sky_.Uniform("uCloudLow"), 0.42f - (clouds - 1.0f) * 0.16f);
-    glUniform1f(sky_.Uniform("uCloudCover"), std::min(clouds, 1.0f) * 0.85f);
+    glUniform1f(sky_.Uniform("uClouds"), outdoors_.clouds);
     glUniform1f(sky_.Uniform("uTime"), time);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

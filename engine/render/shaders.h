@@ -239,13 +239,8 @@ inline constexpr const char* kSkyFragment = "#version 330 core\n" WS_LIGHTING_GL
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uBelow;
+uniform float uClouds;
 uniform float uTime;
-// The clouds as the sky and the sun light them, worked out once a frame: their shaded and
-// lit colours, the noise level where they begin, and how much they cover at most.
-uniform vec3 uCloudShade;
-uniform vec3 uCloudLit;
-uniform float uCloudLow;
-uniform float uCloudCover;
 out vec4 fragColor;
 
 // Cloud noise, painted once: red the cover, green the same noise shifted for the shading.
@@ -264,8 +259,13 @@ void main() {
     if (h > 0.0) {
         vec2 uv = d.xz / (h + 0.12) * 0.9 + vec2(uTime * 0.004, uTime * 0.001);
         vec2 n = texture(uCloudNoise, uv * (1.0 / 16.0)).rg;
-        float c = smoothstep(uCloudLow, uCloudLow + 0.33, n.r) * smoothstep(0.0, 0.18, h) * uCloudCover;
-        col = mix(col, mix(uCloudShade, uCloudLit, clamp(n.g * 1.4 - 0.2, 0.0, 1.0)), c);
+        float c = n.r;
+        // More cover lowers the threshold; the clouds take the tint of the horizon.
+        float lo = 0.42 - (uClouds - 1.0) * 0.16;
+        c = smoothstep(lo, lo + 0.33, c) * smoothstep(0.0, 0.18, h) * min(uClouds, 1.0);
+        vec3 cloud = mix(vec3(0.72, 0.74, 0.80), vec3(1.0, 0.97, 0.92), clamp(n.g * 1.4 - 0.2, 0.0, 1.0));
+        cloud *= mix(vec3(1.0), clamp(uHorizon / vec3(0.62, 0.74, 0.86), 0.0, 1.6), 0.6);
+        col = mix(col, cloud * (0.55 + 0.45 * length(uSunColor) / 1.7), c * 0.85);
     }
     col += uSunColor * smoothstep(0.99955, 0.9998, s) * 4.0;
     fragColor = vec4(ToSrgb(col), 1.0);
