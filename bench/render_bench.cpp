@@ -23,6 +23,13 @@
 
 namespace {
 
+// Frames drawn before the timed ones, so that the still casters' shadows are kept as in a
+// game's steady frames.
+void Settle(ws::RenderSystem& renderer) {
+    for (int i = 0; i <= ws::kShadowStillFrames; ++i) renderer.Render();
+    renderer.Finish();
+}
+
 struct PreviewStage {
     std::unique_ptr<ws::Engine> engine;
     std::unique_ptr<ws::RenderSystem> renderer;
@@ -56,6 +63,7 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
     }
     stage.engine->qualityLevel = static_cast<int>(state.range(0));
     stage.engine->Step(1.0f / 60.0f);  // the scenery shows the grass of this level
+    Settle(*stage.renderer);
     wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -77,6 +85,7 @@ void BM_DressedLevel1280x720(benchmark::State& state) {
     }
     stage.game.engine->qualityLevel = static_cast<int>(state.range(1));
     stage.game.engine->Step(1.0f / 60.0f);
+    Settle(*stage.renderer);
     wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_DressedLevel1280x720)
@@ -98,8 +107,7 @@ void BM_DressedLevelInPlay1280x720(benchmark::State& state) {
     ws::RenderSystem& renderer = *stage.renderer;
     engine.qualityLevel = static_cast<int>(state.range(1));
     engine.Step(1.0f / 60.0f);
-    renderer.Render();
-    renderer.Finish();
+    Settle(renderer);
     double cpu = 0;
     int redrawn = 0;
     for (auto _ : state) {
