@@ -68,25 +68,23 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One played game for the level cases (one GL context and engine in the process).
-wsbench::LevelStage& DressedStage(bool* ok) {
+// One played game for the level cases (one GL context and engine in the process), showing
+// the case's level; null (the case skipped) when it cannot.
+wsbench::LevelStage* DressedStage(benchmark::State& state) {
     static wsbench::LevelStage& stage = *new wsbench::LevelStage;
     static bool opened = stage.Open();
-    *ok = opened;
-    return stage;
+    if (opened && stage.Show(static_cast<int>(state.range(0)))) return &stage;
+    state.SkipWithError(stage.error.c_str());
+    return nullptr;
 }
 
 void BM_DressedLevel1280x720(benchmark::State& state) {
-    bool ok = false;
-    wsbench::LevelStage& stage = DressedStage(&ok);
-    if (!ok || !stage.Show(static_cast<int>(state.range(0)))) {
-        state.SkipWithError(stage.error.c_str());
-        return;
-    }
-    stage.game.engine->qualityLevel = static_cast<int>(state.range(1));
-    stage.game.engine->Step(1.0f / 60.0f);
-    Settle(*stage.renderer);
-    wsbench::TimeFrames(state, *stage.renderer);
+    wsbench::LevelStage* stage = DressedStage(state);
+    if (!stage) return;
+    stage->game.engine->qualityLevel = static_cast<int>(state.range(1));
+    stage->game.engine->Step(1.0f / 60.0f);
+    Settle(*stage->renderer);
+    wsbench::TimeFrames(state, *stage->renderer);
 }
 BENCHMARK(BM_DressedLevel1280x720)
     ->ArgsProduct({{8, 11}, {0, 1, 2}})
@@ -97,14 +95,10 @@ BENCHMARK(BM_DressedLevel1280x720)
 // the timing; only the frames are timed, and "process_cpu_ms" counts only them.
 // "still_shadows_drawn": the share of frames that drew the still casters' shadow map anew.
 void BM_DressedLevelInPlay1280x720(benchmark::State& state) {
-    bool ok = false;
-    wsbench::LevelStage& stage = DressedStage(&ok);
-    if (!ok || !stage.Show(static_cast<int>(state.range(0)))) {
-        state.SkipWithError(stage.error.c_str());
-        return;
-    }
-    ws::Engine& engine = *stage.game.engine;
-    ws::RenderSystem& renderer = *stage.renderer;
+    wsbench::LevelStage* stage = DressedStage(state);
+    if (!stage) return;
+    ws::Engine& engine = *stage->game.engine;
+    ws::RenderSystem& renderer = *stage->renderer;
     engine.qualityLevel = static_cast<int>(state.range(1));
     engine.Step(1.0f / 60.0f);
     Settle(renderer);

@@ -285,6 +285,32 @@ void SceneRenderer::SetLighting(const Program& p, const View& v) const {
     }
 }
 
+namespace {
+// A depth texture of size x size as the target of a framebuffer (both made when missing);
+// `sampled`: filtered and compared as the shadow look-ups want.
+void MakeDepthMap(unsigned int& fbo, unsigned int& tex, int size, bool sampled) {
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!tex) glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    const GLint filter = sampled ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (sampled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;  // the plural form: OpenGL ES has no other
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+}  // namespace
+
 void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc) {
     const int size = q.shadowMapSize, taps = q.shadowTaps;
     shadowsOn_ = size > 0 && taps > 0 && q.shadowReach > 0 && sun_.present && sun_.shadows &&
@@ -293,22 +319,7 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
     stillDrawn_ = false;
     if (!shadowsOn_) return;
     if (size != shadowSize_) {
-        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-        if (!shadowTex_) glGenTextures(1, &shadowTex_);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-        const GLenum none = GL_NONE;  // the plural form: OpenGL ES has no other
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
+        MakeDepthMap(shadowFbo_, shadowTex_, size, true);
         shadowSize_ = size;
     }
     // The play area: a square ahead of the viewer, moved in steps of 64 texels: the shadows
@@ -368,21 +379,8 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
     const bool kept = stillSize_ == size && casters_ == stillCasters_ &&
                       std::memcmp(&stillLightViewProj_, &lightViewProj_, sizeof(Matrix4x4)) == 0;
     if (!kept) {
-        if (stillSize_ != size) {
-            // Made as the shadow map is, so that the copy is a plain one of the same format.
-            if (!stillFbo_) glGenFramebuffers(1, &stillFbo_);
-            if (!stillDepth_) glGenTextures(1, &stillDepth_);
-            glBindTexture(GL_TEXTURE_2D, stillDepth_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillDepth_, 0);
-            const GLenum none = GL_NONE;
-            glDrawBuffers(1, &none);
-            glReadBuffer(GL_NONE);
-        }
+        // Made as the shadow map is, so that the copy is a plain one of the same format.
+        if (stillSize_ != size) MakeDepthMap(stillFbo_, stillDepth_, size, false);
         glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
         glViewport(0, 0, size, size);
         glClear(GL_DEPTH_BUFFER_BIT);
