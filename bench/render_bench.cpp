@@ -4,6 +4,7 @@
 //                        and the gun in hand
 //   DressedLevel1280x720 a played level three seconds in (birds up, the dog out, the HUD),
 //                        argument: the level (8 meadow, 11 wetland), the quality level
+//   DressedLevelInPlay1280x720  the same in play: the game steps between the timed frames
 //   MakeGroundTerrain    making the meadow's terrain mesh (its corners already known), every
 //                        square fine (0) or as drawn, coarser far out (1)
 #include <benchmark/benchmark.h>
@@ -21,6 +22,13 @@
 #include "game/art/terrain.h"
 
 namespace {
+
+// Frames drawn before the timed ones, so that the still casters' shadows are kept as in a
+// game's steady frames.
+void Settle(ws::RenderSystem& renderer) {
+    for (int i = 0; i <= ws::kShadowStillFrames; ++i) renderer.Render();
+    renderer.Finish();
+}
 
 struct PreviewStage {
     std::unique_ptr<ws::Engine> engine;
@@ -55,23 +63,63 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
     }
     stage.engine->qualityLevel = static_cast<int>(state.range(0));
     stage.engine->Step(1.0f / 60.0f);  // the scenery shows the grass of this level
+    Settle(*stage.renderer);
     wsbench::TimeFrames(state, *stage.renderer);
 }
 BENCHMARK(BM_LevelFrame1280x720)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DressedLevel1280x720(benchmark::State& state) {
+// One played game for the level cases (one GL context and engine in the process), showing
+// the case's level; null (the case skipped) when it cannot.
+wsbench::LevelStage* DressedStage(benchmark::State& state) {
     static wsbench::LevelStage& stage = *new wsbench::LevelStage;
-    static bool ok = stage.Open();
-    if (!ok || !stage.Show(static_cast<int>(state.range(0)))) {
-        state.SkipWithError(stage.error.c_str());
-        return;
-    }
-    stage.game.engine->qualityLevel = static_cast<int>(state.range(1));
-    stage.game.engine->Step(1.0f / 60.0f);
-    wsbench::TimeFrames(state, *stage.renderer);
+    static bool opened = stage.Open();
+    if (opened && stage.Show(static_cast<int>(state.range(0)))) return &stage;
+    state.SkipWithError(stage.error.c_str());
+    return nullptr;
+}
+
+void BM_DressedLevel1280x720(benchmark::State& state) {
+    wsbench::LevelStage* stage = DressedStage(state);
+    if (!stage) return;
+    stage->game.engine->qualityLevel = static_cast<int>(state.range(1));
+    stage->game.engine->Step(1.0f / 60.0f);
+    Settle(*stage->renderer);
+    wsbench::TimeFrames(state, *stage->renderer);
 }
 BENCHMARK(BM_DressedLevel1280x720)
     ->ArgsProduct({{8, 11}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same level in play: the game steps between frames (birds fly, the dog runs), outside
+// the timing; only the frames are timed, and "process_cpu_ms" counts only them.
+// "still_shadows_drawn": the share of frames that drew the still casters' shadow map anew.
+void BM_DressedLevelInPlay1280x720(benchmark::State& state) {
+    wsbench::LevelStage* stage = DressedStage(state);
+    if (!stage) return;
+    ws::Engine& engine = *stage->game.engine;
+    ws::RenderSystem& renderer = *stage->renderer;
+    engine.qualityLevel = static_cast<int>(state.range(1));
+    engine.Step(1.0f / 60.0f);
+    Settle(renderer);
+    double cpu = 0;
+    int redrawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.Step(1.0f / 60.0f);
+        state.ResumeTiming();
+        const double cpu0 = wsbench::ProcessCpuMs();
+        renderer.Render();
+        renderer.Finish();
+        cpu += wsbench::ProcessCpuMs() - cpu0;
+        redrawn += renderer.stats().stillShadowsDrawn;
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["still_shadows_drawn"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+}
+BENCHMARK(BM_DressedLevelInPlay1280x720)
+    ->ArgsProduct({{8}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

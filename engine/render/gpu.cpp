@@ -185,6 +185,7 @@ void GpuCache::Upload(GpuMesh& g, const Mesh& m) {
     }
     glBindVertexArray(0);
     g.revision = m.revision;
+    g.upload = ++uploads_;
 }
 
 GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {

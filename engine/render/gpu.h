@@ -51,6 +51,7 @@ struct GpuMesh {
     unsigned int vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
     uint64_t revision = ~0ull;
+    uint64_t upload = 0;  // which upload this is, unique within its cache: the geometry it holds
     Vector3 boundsMin{}, boundsMax{};
     std::vector<Cluster> clusters;  // empty: drawn whole
     std::weak_ptr<Mesh> source;
@@ -105,6 +106,7 @@ private:
     unsigned int instanceVbo_ = 0, white_ = 0;
     size_t instanceCapacity_ = 0, instanceCursor_ = 0;
     int frames_ = 0;
+    uint64_t uploads_ = 0;
 };
 
 }  // namespace ws::render

@@ -291,6 +291,7 @@ void RenderSystem::Render() {
 
     stats_.drawCalls = dc.drawCalls;
     stats_.triangles = dc.triangles;
+    stats_.stillShadowsDrawn = m.scene.stillShadowsDrawn();
     stats_.width = m.outW;
     stats_.height = m.outH;
     stats_.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -23,12 +23,16 @@ struct RenderQuality {
     bool vertexLighting = false;  // light and fog worked out at the corners (only without shadows)
 };
 RenderQuality QualityForLevel(int level);
+// How many frames a shadow caster must stay put before its shadow goes into the kept map of
+// still casters (half a second at 60 frames a second).
+inline constexpr int kShadowStillFrames = 30;
 
 struct RenderStats {
     double frameMs = 0;    // CPU time from the start of Render to the end of its GL calls
     int drawCalls = 0;
     int64_t triangles = 0;
     int width = 0, height = 0;
+    bool stillShadowsDrawn = false;  // the shadow map of the casters that stood still was drawn anew
 };
 
 class RenderSystem final : public Subsystem {

@@ -93,6 +93,8 @@ SceneRenderer::~SceneRenderer() {
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+    if (stillDepth_) glDeleteTextures(1, &stillDepth_);
     if (cloudNoise_) glDeleteTextures(1, &cloudNoise_);
 }
 
@@ -283,33 +285,46 @@ void SceneRenderer::SetLighting(const Program& p, const View& v) const {
     }
 }
 
+namespace {
+// A depth texture of size x size as the target of a framebuffer (both made when missing);
+// `sampled`: filtered and compared as the shadow look-ups want.
+void MakeDepthMap(unsigned int& fbo, unsigned int& tex, int size, bool sampled) {
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!tex) glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    const GLint filter = sampled ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (sampled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;  // the plural form: OpenGL ES has no other
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+}  // namespace
+
 void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc) {
     const int size = q.shadowMapSize, taps = q.shadowTaps;
     shadowsOn_ = size > 0 && taps > 0 && q.shadowReach > 0 && sun_.present && sun_.shadows &&
                  Ready(depth_, "shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     shadowTaps_ = shadowsOn_ ? taps : 0;
+    stillDrawn_ = false;
     if (!shadowsOn_) return;
     if (size != shadowSize_) {
-        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-        if (!shadowTex_) glGenTextures(1, &shadowTex_);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-        const GLenum none = GL_NONE;  // the plural form: OpenGL ES has no other
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
+        MakeDepthMap(shadowFbo_, shadowTex_, size, true);
         shadowSize_ = size;
     }
-    // The play area: a square ahead of the viewer, snapped to whole texels so that the
-    // shadows do not crawl as the view turns.
+    // The play area: a square ahead of the viewer, moved in steps of 64 texels: the shadows
+    // do not crawl as the view turns, and the still casters' map is kept until the view has
+    // turned or walked a few metres.
     const float half = q.shadowReach, depthRange = 400.0f;
     Vector3 flatFwd{main.forward.x, 0, main.forward.z};
     Vector3 center = main.position + flatFwd.normalized() * (half * 0.5f);
@@ -318,16 +333,42 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
                                                                                  : Vector3::up());
     Matrix4x4 lightView = ViewFromPose({}, rot);
     Vector3 lc = lightView.MultiplyPoint(center);
-    float texel = 2.0f * half / static_cast<float>(size);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
+    const float step = 64.0f * 2.0f * half / static_cast<float>(size);
+    lc.x = (std::floor(lc.x / step) + 0.5f) * step;
+    lc.y = (std::floor(lc.y / step) + 0.5f) * step;
     Matrix4x4 proj = Ortho(lc.x - half, lc.x + half, lc.y - half, lc.y + half, lc.z - depthRange * 0.5f,
                            lc.z + depthRange * 0.5f);
     lightViewProj_ = proj * lightView;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    Frustum fr(lightViewProj_);
+    order_.clear();
+    moving_.clear();
+    casters_.clear();
+    seenNext_.clear();
+    const auto byCaster = [](const SeenCaster& s, const Caster& c) { return s.caster < c; };
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        // The gun in hand is drawn by its own camera and casts nothing onto the world.
+        if (!it.castShadows || !main.mask.Contains(it.layer) || !fr.Intersects(it.box)) continue;
+        Caster c{it.mesh->upload, {}};
+        std::memcpy(c.model, &it.model.m[0][0], sizeof c.model);
+        // Still: drawn just so for a while. Something that stops for a frame now and then
+        // (moved by fixed steps, which not every frame has) stays with the moving ones.
+        const auto at = std::lower_bound(seen_.begin(), seen_.end(), c, byCaster);
+        const int frames = at != seen_.end() && at->caster == c ? std::min(at->frames, kShadowStillFrames) + 1 : 1;
+        seenNext_.push_back({c, frames});
+        if (frames > kShadowStillFrames) {
+            order_.push_back(i);
+            casters_.push_back(c);
+        } else {
+            moving_.push_back(i);
+        }
+    }
+    std::sort(seenNext_.begin(), seenNext_.end(),
+              [](const SeenCaster& a, const SeenCaster& b) { return a.caster < b.caster; });
+    seen_.swap(seenNext_);
+    std::sort(casters_.begin(), casters_.end());
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);  // thin leaves and wings cast from both sides
@@ -335,21 +376,38 @@ void SceneRenderer::RenderShadows(const View& main, const RenderQuality& q, GpuC
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     SetMat(depth_, "uLightViewProj", lightViewProj_);
-    Frustum fr(lightViewProj_);
-    order_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const Item& it = items_[i];
-        // The gun in hand is drawn by its own camera and casts nothing onto the world.
-        if (it.castShadows && main.mask.Contains(it.layer) && fr.Intersects(it.box)) order_.push_back(i);
+    const bool kept = stillSize_ == size && casters_ == stillCasters_ &&
+                      std::memcmp(&stillLightViewProj_, &lightViewProj_, sizeof(Matrix4x4)) == 0;
+    if (!kept) {
+        // Made as the shadow map is, so that the copy is a plain one of the same format.
+        if (stillSize_ != size) MakeDepthMap(stillFbo_, stillDepth_, size, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glViewport(0, 0, size, size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(order_, cache, dc, fr);
+        stillCasters_.swap(casters_);
+        stillSize_ = size;
+        stillLightViewProj_ = lightViewProj_;
+        stillDrawn_ = true;
     }
-    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return items_[a].mesh < items_[b].mesh; });
-    for (size_t b = 0; b < order_.size();) {
+    // The still casters' depth as it is (same size and format: a plain copy), then the rest.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    DrawCasters(moving_, cache, dc, fr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawCasters(std::vector<size_t>& order, GpuCache& cache, DrawCounter& dc, const Frustum& frustum) {
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items_[a].mesh < items_[b].mesh; });
+    for (size_t b = 0; b < order.size();) {
         size_t e = b + 1;
-        while (e < order_.size() && items_[order_[e]].mesh == items_[order_[b]].mesh) ++e;
-        DrawRun(order_, b, e, cache, dc, fr);
+        while (e < order.size() && items_[order[e]].mesh == items_[order[b]].mesh) ++e;
+        DrawRun(order, b, e, cache, dc, frustum);
         b = e;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::DrawRun(const std::vector<size_t>& order, size_t begin, size_t end,

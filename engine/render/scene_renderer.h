@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,12 @@ public:
 
     // The sun's shadow map around the main view, as the quality asks (map size 0 or no
     // taps: no shadows).
+    // Casters that stood still for more than kShadowStillFrames frames are drawn into a map of
+    // their own that is kept while they, the sun and the shadowed square stay as they were;
+    // each frame copies it and adds the rest.
     void RenderShadows(const View& main, const RenderQuality& q, GpuCache& cache, DrawCounter& dc);
+    // Whether the last RenderShadows drew the still casters' map anew (else it was kept).
+    bool stillShadowsDrawn() const { return stillDrawn_; }
     // One camera into the bound framebuffer (already cleared as the camera wants).
     void DrawView(const View& v, bool drawSky, float time, GpuCache& cache, DrawCounter& dc);
     bool hasSun() const { return sun_.present; }
@@ -104,6 +110,8 @@ private:
     void DrawParticles(const View& v, GpuCache& cache, DrawCounter& dc);
     void DrawRun(const std::vector<size_t>& order, size_t begin, size_t end, GpuCache& cache,
                  DrawCounter& dc, const Frustum& frustum);
+    // Depth only, into the bound framebuffer: the items in `order`, a draw per mesh.
+    void DrawCasters(std::vector<size_t>& order, GpuCache& cache, DrawCounter& dc, const Frustum& frustum);
     // Draws runs of items_ (ranges of order_ that share a batch), each with the world
     // program its material needs.
     struct Run {
@@ -143,6 +151,25 @@ private:
     unsigned int emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
     unsigned int shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    // A caster as drawn into the shadow map: which upload of a mesh, and where. Compared by
+    // its bytes (no padding).
+    struct Caster {
+        uint64_t upload;
+        float model[16];
+        friend bool operator<(const Caster& a, const Caster& b) { return std::memcmp(&a, &b, sizeof a) < 0; }
+        friend bool operator==(const Caster& a, const Caster& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    };
+    static_assert(sizeof(Caster) == sizeof(uint64_t) + 16 * sizeof(float));
+    struct SeenCaster {
+        Caster caster;
+        int frames;  // drawn just so for this many frames in a row
+    };
+    std::vector<SeenCaster> seen_, seenNext_;  // by caster
+    std::vector<Caster> stillCasters_;        // what the kept map holds, sorted
+    unsigned int stillFbo_ = 0, stillDepth_ = 0;
+    int stillSize_ = 0;  // 0: nothing kept
+    Matrix4x4 stillLightViewProj_;
+    bool stillDrawn_ = false;
     bool shadowsOn_ = false;
     bool vertexLighting_ = false;
     bool culling_ = true;  // whether back faces are culled now, while a view is drawn
@@ -156,7 +183,8 @@ private:
     Outdoors outdoors_;
     bool outdoorsFound_ = false;
     // Scratch, kept between frames to spare allocations.
-    std::vector<size_t> order_;
+    std::vector<size_t> order_, moving_;
+    std::vector<Caster> casters_;
     std::vector<Instance> instances_;
     std::vector<IndexRange> ranges_;
     std::vector<Run> runs_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/app.h"
 
@@ -131,6 +132,68 @@ TEST_F(RenderTest, SunShadowsDarkenTheGroundOnlyAtQualityLevelsWithShadows) {
         else
             EXPECT_LT(std::abs(diff), 30) << "quality " << k.quality;
     }
+}
+
+// The casters that stayed put for a while go into a shadow map that is kept while nothing in
+// it changes. Whatever moves, appears, goes, changes its mesh, or a turned sun must show at
+// once; a caster that came to rest joins the kept map once; and a frame drawn from the kept
+// map must be the picture a renderer drawing every caster afresh makes.
+TEST_F(RenderTest, AKeptShadowMapFollowsEveryCasterThatMovesAppearsGoesOrChanges) {
+    ws::Camera* cam = MakeCamera("Eye", {0, 6, -6});
+    cam->transform()->SetLocalEulerAngles({45, 0, 0});
+    ws::Light* sun = MakeSun({90, 0, 0});
+    MakeCube("Ground", {0, -0.5f, 0}, Color::white(), {40, 1, 40});
+    ws::MeshRenderer* roof = MakeCube("Roof", {0, 3, 0}, Color::white(), {2, 0.2f, 2});
+    roof->mesh = CubeMesh();  // its own, to change below
+    engine.qualityLevel = 1;
+    auto shaded = [&] {
+        Pixel shade = Centre(), open = At(w_ / 2 + 50, h_ / 2);
+        return (open.r + open.g + open.b) - (shade.r + shade.g + shade.b) > 60;
+    };
+    auto shiftMesh = [&](float dx) {
+        for (Vector3& v : roof->mesh->vertices) v.x += dx;  // the cube is scaled by 2 along x
+        roof->mesh->RecalculateBounds();
+        ++roof->mesh->revision;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool shaded;    // the centre in shade
+        int redrawn;    // times the kept map is drawn anew from the change until all is at rest
+    } steps[] = {
+        {"first frames", [] {}, true, 2},  // drawn empty, then with the ground and roof
+        {"roof moved aside", [&] { roof->transform()->SetLocalPosition({-8, 3, 0}); }, false, 2},
+        {"roof back", [&] { roof->transform()->SetLocalPosition({0, 3, 0}); }, true, 2},
+        {"roof switched off", [&] { roof->gameObject()->SetActive(false); }, false, 1},
+        {"roof switched on", [&] { roof->gameObject()->SetActive(true); }, true, 1},
+        {"roof's mesh moved aside in place", [&] { shiftMesh(-4); }, false, 2},
+        {"roof's mesh back", [&] { shiftMesh(4); }, true, 2},
+        {"sun lowered towards the far side", [&] { sun->transform()->SetLocalEulerAngles({30, 0, 0}); }, false, 1},
+        {"sun overhead again", [&] { sun->transform()->SetLocalEulerAngles({90, 0, 0}); }, true, 1},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        int redrawn = 0;
+        for (int frame = 0; frame <= ws::kShadowStillFrames + 1; ++frame) {
+            Render();
+            EXPECT_EQ(shaded(), s.shaded) << s.what << ", frame " << frame;
+            redrawn += renderer->stats().stillShadowsDrawn;
+        }
+        EXPECT_EQ(redrawn, s.redrawn) << s.what;
+        Render();
+        EXPECT_FALSE(renderer->stats().stillShadowsDrawn) << s.what << ": kept once at rest";
+    }
+    // Kept, with the roof in shadow: the very picture of a first frame.
+    const std::vector<uint8_t> kept = pixels_;
+    ws::RenderSystem fresh(engine);
+    std::string error;
+    ASSERT_TRUE(fresh.Init(&error)) << error;
+    fresh.SetOutput(kWidth, kHeight, true);
+    fresh.Render();
+    std::vector<uint8_t> drawn;
+    int w = 0, h = 0;
+    ASSERT_TRUE(fresh.ReadPixels(drawn, w, h));
+    EXPECT_TRUE(drawn == kept) << "a frame from the kept map differs from one drawn afresh";
 }
 
 // A ground of 8192 triangles is drawn by its clusters in view; the same triangles as 16
