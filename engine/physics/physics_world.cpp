@@ -99,6 +99,34 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }
 }  // namespace
 
+void SetBoxWithinEntry(btDbvtBroadphase& broadphase, btDbvtProxy* proxy, const btVector3& lo,
+                       const btVector3& hi, btDispatcher* dispatcher) {
+    const int stage = proxy->stage;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf ||
+        !Intersect(proxy->leaf->volume, box) || !proxy->leaf->volume.Contain(box)) {
+        broadphase.setAabb(proxy, lo, hi, dispatcher);
+        return;
+    }
+    // Counted as an update call that moved nothing in the tree; then taken out of its stage's
+    // list and put first in the current stage's.
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& from = broadphase.m_stageRoots[stage];
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = broadphase.m_stageCurrent;
+    btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+}
+
 WorldImpl::WorldImpl() {
     // Contacts and pair algorithms come from pools made up front; one that runs out takes
     // more from the heap, with the same results. A level keeps far fewer than Bullet's
@@ -375,11 +403,14 @@ void WorldImpl::SyncBody(BodyState& b, bool full, bool mayHaveMoved) {
         return;
     }
     if (!mayHaveMoved) return;
-    const uint64_t pose = b.seenPoseAt == Transform::anyWrite() ? b.seenPose
-                                                                  : KeysOf(rb->transform()).pose;
+    const bool seen = b.seenPoseAt == Transform::anyWrite();
+    const uint64_t pose = seen ? b.seenPose : KeysOf(rb->transform()).pose;
     if (pose == b.poseKey) return;
     b.poseKey = pose;
-    WatchChain(b.rb->transform());  // a new parent shows as a new pose
+    // A new parent shows as a new pose. A key seen by the collider on the body's own object
+    // comes from the chain that collider was attached with (any other attaches it again),
+    // and an attach watches its chain: nothing new to watch.
+    if (!seen) WatchChain(b.rb->transform());
     // Moved through its transform: a kinematic body's velocity comes from the move, a
     // dynamic body is put there and keeps its velocity.
     btTransform tf = BodyWorldPose(rb);
@@ -628,7 +659,7 @@ void WorldImpl::KinematicBeforeStep(BodyState& b, float dt) {
     auto* proxy = static_cast<btDbvtProxy*>(body.getBroadphaseHandle());
     if (!proxy) return;
     if (b.boundsKnown && proxy->stage != btDbvtBroadphase::STAGECOUNT)
-        broadphase_->setAabb(proxy, b.boundsMin, b.boundsMax, dispatcher_.get());
+        SetBoxWithinEntry(*broadphase_, proxy, b.boundsMin, b.boundsMax, dispatcher_.get());
     else
         world_->updateSingleAabb(&body);
 }

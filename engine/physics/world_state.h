@@ -177,6 +177,13 @@ struct BodyState {
     btVector3 localCentre{0, 0, 0}, localHalf{0, 0, 0};
 };
 
+// Bullet's btDbvtBroadphase::setAabb for an entry among the moving ones whose new box lies
+// inside the room the entry keeps (a flying bird, most steps): the same counts, the same
+// place in its stage lists, the same stored box, without the call. Any other case goes to
+// Bullet's own setAabb.
+void SetBoxWithinEntry(btDbvtBroadphase& broadphase, btDbvtProxy* proxy, const btVector3& lo,
+                       const btVector3& hi, btDispatcher* dispatcher);
+
 // Keeps the compound's own box in the body, after any change of its children.
 void KeepLocalBounds(BodyState& b);
 // The body's bounds at `pose` with its compound as it was last kept: the very box Bullet's

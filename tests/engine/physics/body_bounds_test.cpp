@@ -104,5 +104,83 @@ TEST_F(FlyingBoundsTest, TheBroadphaseHoldsBulletsBoxAfterEveryStep) {
     }
 }
 
+// Two broadphases with the same entries, moved alike: one through Bullet's setAabb, one
+// through ours. Small moves stay inside the entries' room, some leap out of it, some entries
+// stand still long enough to pass to the still set and then move again. After every round
+// both must hold the same boxes, leaves, counts and stage lists in the same order, and find
+// the same pairs.
+TEST(BroadphaseBoxTest, OursLeavesTheBroadphaseAsBulletsSetAabbDoes) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase bullet, ours;
+    constexpr int kEntries = 40;
+    std::vector<btDbvtProxy*> a, b;
+    std::vector<btVector3> at;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    auto boxOf = [](const btVector3& c, btVector3& lo, btVector3& hi) {
+        lo = c - btVector3(0.5f, 0.3f, 0.4f);
+        hi = c + btVector3(0.5f, 0.3f, 0.4f);
+    };
+    for (int i = 0; i < kEntries; ++i) {
+        at.emplace_back(unit(rng) * 6, unit(rng) * 2, unit(rng) * 6);
+        btVector3 lo, hi;
+        boxOf(at.back(), lo, hi);
+        a.push_back(static_cast<btDbvtProxy*>(bullet.createProxy(
+            lo, hi, SPHERE_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher)));
+        b.push_back(static_cast<btDbvtProxy*>(
+            ours.createProxy(lo, hi, SPHERE_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher)));
+    }
+    auto ids = [](const btDbvtProxy* p) {
+        std::vector<int> out;
+        for (; p; p = p->links[1]) out.push_back(p->m_uniqueId);
+        return out;
+    };
+    auto pairs = [](btDbvtBroadphase& bp) {
+        std::vector<std::pair<int, int>> out;
+        const btBroadphasePairArray& all = bp.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < all.size(); ++i)
+            out.emplace_back(all[i].m_pProxy0->m_uniqueId, all[i].m_pProxy1->m_uniqueId);
+        return out;
+    };
+    int within = 0;
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < kEntries; ++i) {
+            if (i % 5 == 0 && (round / 10) % 3 != 2) continue;  // still for a while, then moves
+            const bool leap = (round + i) % 23 == 0;
+            at[i] += btVector3(unit(rng), unit(rng), unit(rng)) * (leap ? 4.0f : 0.02f);
+            btVector3 lo, hi;
+            boxOf(at[i], lo, hi);
+            const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+            if (b[i]->stage != btDbvtBroadphase::STAGECOUNT && b[i]->leaf->volume.Contain(box))
+                ++within;
+            bullet.setAabb(a[i], lo, hi, &dispatcher);
+            SetBoxWithinEntry(ours, b[i], lo, hi, &dispatcher);
+        }
+        SCOPED_TRACE(round);
+        for (int i = 0; i < kEntries; ++i) {
+            ASSERT_EQ(a[i]->stage, b[i]->stage) << i;
+            ASSERT_TRUE(SameBits(a[i]->m_aabbMin, b[i]->m_aabbMin) &&
+                        SameBits(a[i]->m_aabbMax, b[i]->m_aabbMax))
+                << i;
+            ASSERT_TRUE(SameBits(a[i]->leaf->volume.Mins(), b[i]->leaf->volume.Mins()) &&
+                        SameBits(a[i]->leaf->volume.Maxs(), b[i]->leaf->volume.Maxs()))
+                << i;
+        }
+        for (int s = 0; s <= btDbvtBroadphase::STAGECOUNT; ++s)
+            ASSERT_EQ(ids(bullet.m_stageRoots[s]), ids(ours.m_stageRoots[s])) << "stage " << s;
+        ASSERT_EQ(bullet.m_updates_call, ours.m_updates_call);
+        ASSERT_EQ(bullet.m_updates_done, ours.m_updates_done);
+        bullet.calculateOverlappingPairs(&dispatcher);
+        ours.calculateOverlappingPairs(&dispatcher);
+        ASSERT_EQ(pairs(bullet), pairs(ours));
+    }
+    EXPECT_GT(within, 1000);  // the path of our own was taken, not only Bullet's
+    for (int i = 0; i < kEntries; ++i) {
+        bullet.destroyProxy(a[i], &dispatcher);
+        ours.destroyProxy(b[i], &dispatcher);
+    }
+}
+
 }  // namespace
 }  // namespace ws::detail
