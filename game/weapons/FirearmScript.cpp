@@ -25,6 +25,19 @@ float ClipLength(const ws::GameObject* arm) {
     const auto* anim = arm ? arm->GetComponent<ws::Animation>() : nullptr;
     return anim && anim->clip ? anim->clip->length : 0.0f;
 }
+
+// Asked every frame, so the player's inventory hears it straight away rather than by name;
+// any other case (no inventory yet, one switched off or elsewhere) goes as a message to the
+// player object, which the inventory alone answers.
+void ShowAim(ws::GameObject* player, weaponselector* inventory, bool show) {
+    if (!player) return;
+    if (inventory && inventory->gameObject() == player && inventory->enabled() &&
+        player->activeInHierarchy()) {
+        inventory->showAIM(show);
+        return;
+    }
+    player->SendMessage("showAIM", show, ws::SendMessageOptions::DontRequireReceiver);
+}
 }  // namespace
 
 void FirearmScript::Reflect(ws::TypeBuilder<FirearmScript>& t) {
@@ -133,7 +146,7 @@ void FirearmScript::Ready() {
                 TellInventory("UpdateCurrentWeaponAmmo", -1);
         }
     }
-    TellInventory("showAIM", true);
+    ShowAim(player.get(), inventory.get(), true);
     // The read-out shows the magazine from the first frame.
     if (weaponselector* inv = inventory.get()) inv->currentammo = currentammo;
 }
@@ -244,10 +257,10 @@ void FirearmScript::Update() {
     }
 
     if (!isreloading && canfire) {
-        TellInventory("showAIM", true);
+        ShowAim(player.get(), inventory.get(), true);
         if (FireHeld()) fire();
     } else {
-        TellInventory("showAIM", false);
+        ShowAim(player.get(), inventory.get(), false);
     }
 }
 

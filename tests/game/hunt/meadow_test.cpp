@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/register.h"
@@ -122,6 +123,39 @@ TEST_F(MeadowTest, FlightStaysInShootingRangeAboveTheTreesWithThePlayersKit) {
         birdsSeen = std::max(birdsSeen, flying);
     }
     EXPECT_EQ(birdsSeen, 3);
+}
+
+// A clip player that poses only drawn frames may move nothing a frame's play reads: every
+// transform its clips reach, and everything below it, holds meshes to draw and no more (no
+// collider, no body, no script), and no track moves the player's own object.
+TEST_F(MeadowTest, ClipsPosedOnlyWhenDrawnMoveNothingButThePicture) {
+    Load("Level3");
+    std::vector<ws::Animation*> players;
+    for (ws::GameObject* root : engine_.activeScene()->roots)
+        for (ws::Animation* p : root->GetComponentsInChildren<ws::Animation>(true))
+            if (p->onlyWhenDrawn) players.push_back(p);
+    ASSERT_NE(BirdController::instance.get(), nullptr);
+    for (const auto& bird : BirdController::instance->listBirds) {
+        auto* flap = bird ? bird->GetComponent<ws::Animation>() : nullptr;
+        if (flap && flap->onlyWhenDrawn &&
+            std::find(players.begin(), players.end(), flap) == players.end())
+            players.push_back(flap);
+    }
+    ASSERT_NE(DogAI::instance.get(), nullptr);
+    auto* dogClips = DogAI::instance->GetComponent<ws::Animation>();
+    ASSERT_NE(std::find(players.begin(), players.end(), dogClips), players.end());
+    ASSERT_GT(players.size(), 1u);  // the bird templates' wing beats too
+    for (ws::Animation* p : players)
+        for (const auto& clip : p->animations)
+            for (const ws::AnimationTrack& track : clip->tracks) {
+                SCOPED_TRACE(p->gameObject()->name() + " " + clip->name + " " + track.path);
+                ASSERT_FALSE(track.path.empty());
+                ws::Transform* target = p->transform()->Find(track.path);
+                ASSERT_NE(target, nullptr);
+                for (ws::Component* c : target->GetComponentsInChildren<ws::Component>(true))
+                    EXPECT_TRUE(dynamic_cast<ws::Transform*>(c) || dynamic_cast<ws::MeshRenderer*>(c))
+                        << c->gameObject()->name() << " holds a " << c->type()->name;
+            }
 }
 
 TEST_F(MeadowTest, TheDogKeepsToTheRollingGroundAndSwimsThePond) {

@@ -34,6 +34,27 @@ TEST_P(ShopGunTest, TheSavedGunIsInTheHandFromTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Guns, ShopGunTest, ::testing::Values(0, 3, 4));
 
+// The gun in the hand asks for the crosshair every frame: hidden, it is back the next frame
+// while the inventory is switched on, and stays hidden while the inventory is off, as a
+// message to a switched-off receiver does nothing.
+TEST_F(InventoryTest, TheGunInHandShowsTheCrosshairOnlyThroughASwitchedOnInventory) {
+    Load();
+    RunFor(1);
+    ASSERT_TRUE(aim->activeSelf());
+    aim->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(aim->activeSelf());
+
+    Inventory()->set_enabled(false);
+    aim->SetActive(false);
+    Frames(3);
+    EXPECT_FALSE(aim->activeSelf());
+
+    Inventory()->set_enabled(true);
+    Frames(1);
+    EXPECT_TRUE(aim->activeSelf());
+}
+
 // A saved gun this level does not have: the first gun comes into the hand.
 TEST_F(InventoryTest, ASavedGunBeyondTheListFallsBackToTheFirst) {
     for (int saved : {99, -1}) {
