@@ -61,10 +61,18 @@ public:
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // In the header, so that a transform with no parent (a bird of the sky, most bodies)
+    // answers from its own fields with no call.
+    Vector3 position() const {
+        return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    }
+    Quaternion rotation() const {
+        return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }

@@ -497,7 +497,7 @@ void WorldImpl::SyncCollider(ColliderState& s, bool full, bool moved) {
             if (keys.chain != s.chainKey) {
                 s.needsAttach = true;
             } else if (keys.pose != s.poseKey) {
-                if (!KeyBitsHold(s, inCompound, false) && !SameShapeKey(s, inCompound))
+                if (!SameShapeKey(s, inCompound))
                     s.needsAttach = true;
             } else {
                 moved = false;

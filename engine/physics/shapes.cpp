@@ -243,10 +243,7 @@ void KeyShape(ColliderState& s, bool onBody) {
     for (double v : s.key) s.bitsHold = s.bitsHold && v == v;
 }
 
-bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown) {
-    if (!s.hasKey) return false;
-    // The same bits are the same values; other bits may still be equal values (-0 and 0).
-    if (KeyBitsHold(s, onBody, scaleKnown)) return true;
+bool SameShapeKeyValues(const ColliderState& s, bool onBody, bool scaleKnown) {
     Vector3 scale;
     size_t n = 3;  // a known scale is the one the shape was built for: nothing to compare
     if (!scaleKnown) {

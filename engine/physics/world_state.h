@@ -137,8 +137,7 @@ inline bool FieldBitsHold(const ColliderState& s, bool onBody) {
 inline bool KeyBitsHold(const ColliderState& s, bool onBody, bool scaleKnown) {
     if (!FieldBitsHold(s, onBody)) return false;
     if (scaleKnown) return true;
-    const Transform* t = s.transform;
-    const Vector3 scale = t->parent() ? t->lossyScale() : t->localScale();
+    const Vector3 scale = s.transform->lossyScale();
     return std::bit_cast<uint32_t>(scale.x) == s.keyBits[0] &&
            std::bit_cast<uint32_t>(scale.y) == s.keyBits[1] &&
            std::bit_cast<uint32_t>(scale.z) == s.keyBits[2];
@@ -248,9 +247,8 @@ inline ChainKeys KeysOf(const Transform* t) {
 
 // World pose of a collider's shape (its centre, its rotation; upright for a controller).
 btTransform ShapeWorldPose(const ColliderState& s);
-// A body's world pose; a body with no parent reads its own fields, with no calls.
+// A body's world pose.
 inline btTransform BodyWorldPose(const Transform* t) {
-    if (!t->parent()) return btTransform(ToBt(t->localRotation()), ToBt(t->localPosition()));
     return btTransform(ToBt(t->rotation()), ToBt(t->position()));
 }
 inline btTransform BodyWorldPose(const Rigidbody* rb) { return BodyWorldPose(rb->transform()); }
@@ -261,10 +259,16 @@ ColliderState::Shape ShapeOf(const Collider* c);
 ShapeKey ComputeShapeKey(const ColliderState& s, bool onBody, const Vector3* scale = nullptr);
 // Gives the collider the key of its fields as they are now.
 void KeyShape(ColliderState& s, bool onBody);
+// The key's values compared with the fields' as they are now, read in place (shapes.cpp).
+bool SameShapeKeyValues(const ColliderState& s, bool onBody, bool scaleKnown);
 // Whether the collider's key as it would be computed now equals the one it holds (false
-// when it holds none), read in place. `scaleKnown` skips the scale (the caller knows it is
-// the one the key holds).
-bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown = false);
+// when it holds none). `scaleKnown` skips the scale (the caller knows it is the one the key
+// holds). The same bits are the same values, looked at first in line; other bits may still
+// be equal values (-0 and 0).
+inline bool SameShapeKey(const ColliderState& s, bool onBody, bool scaleKnown = false) {
+    return s.hasKey &&
+           (KeyBitsHold(s, onBody, scaleKnown) || SameShapeKeyValues(s, onBody, scaleKnown));
+}
 // Builds s.shape for the object's current scale; leaves it empty when the fields make no
 // shape (an empty mesh, too few heights).
 void BuildShape(ColliderState& s, bool onBody);
